@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace tavrene {
+
+// The Japanese era year of a Western year: "平成25年"; a year of two eras names the new one first.
+std::u16string MakeEraText(int year);
+
+} // namespace tavrene
