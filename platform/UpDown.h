@@ -1,0 +1,56 @@
+#pragma once
+// A pair of arrow buttons that step a signed 16-bit position within a range, optionally bound
+// to an edit ("associated"): moving writes the position into the edit as plain digits, and a
+// number in range typed into the edit becomes the position. Up/Down keys and the mouse wheel
+// on the associated edit step it as the buttons do.
+
+#include <QWidget>
+#include <QtGlobal>
+
+class QLineEdit;
+
+namespace tavrene {
+
+class UpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDown(QWidget* parent);
+
+    void setRange(qint16 minimum, qint16 maximum);
+    void setMinimum(qint16 minimum);
+    void setMaximum(qint16 maximum);
+    qint16 minimum() const { return min_; }
+    qint16 maximum() const { return max_; }
+
+    qint16 position() const { return position_; }
+    // Clamps to the range; an associated edit is rewritten when its text differs.
+    void setPosition(qint16 position);
+
+    void setAssociate(QLineEdit* edit);
+    QLineEdit* associate() const { return edit_; }
+
+    // What a click on an arrow does: changing(before), the step, the edit rewritten, clicked().
+    void stepUp();
+    void stepDown();
+
+signals:
+    // Before a step; the position is still the old one.
+    void changing(qint16 positionBefore);
+    // After a step (even when the position stood at a limit and did not move).
+    void clicked(bool up);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void step(int delta);
+    void followEdit(const QString& text);
+    void writeEdit();
+
+    qint16 min_ = 0;
+    qint16 max_ = 100;
+    qint16 position_ = 0;
+    QLineEdit* edit_ = nullptr;
+};
+
+} // namespace tavrene
