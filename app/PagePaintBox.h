@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QImage;
+
+namespace tavrene {
+
+// Shows the month page by copying its bitmap; never draws the page itself and never erases
+// its background first.
+class PagePaintBox : public QWidget {
+    Q_OBJECT
+public:
+    PagePaintBox(const QImage* page, QWidget* parent);
+
+signals:
+    void mouseMoved(QPoint position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    const QImage* page_;
+};
+
+} // namespace tavrene

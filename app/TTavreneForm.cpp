@@ -1,0 +1,371 @@
+#include "app/TTavreneForm.h"
+
+#include "app/HelpLauncher.h"
+#include "app/PagePaintBox.h"
+#include "app/SettingsFile.h"
+#include "app/TSettingForm.h"
+#include "app/TVersionForm.h"
+#include "app/WindowPlacement.h"
+#include "platform/DigitEdit.h"
+#include "platform/ErrorMessage.h"
+#include "platform/Messages.h"
+#include "platform/UpDown.h"
+#include "print/PrintController.h"
+#include "render/HoverTip.h"
+#include "tools/TDaysForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <new>
+#include <optional>
+
+namespace tavrene {
+
+namespace {
+
+constexpr int kPageWidth = 800; // the paint box and the page bitmap
+constexpr int kPageHeight = 730;
+
+// A whole decimal number, or nothing: what the edits' handlers accept.
+std::optional<int> ToInteger(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+QFont DialogFont() {
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(11);
+    return font;
+}
+
+} // namespace
+
+TTavreneForm::TTavreneForm(StartupEnvironment environment)
+    : exeDir_(environment.exeDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                           : environment.exeDir),
+      todayDate_(environment.clock ? environment.clock() : QDate::currentDate()),
+      help_(std::make_unique<HelpLauncher>()) {
+    todayYear_ = todayDate_.year();
+    todayMonth_ = todayDate_.month();
+    todayDay_ = todayDate_.day();
+    setObjectName(QStringLiteral("TTavreneForm"));
+    setWindowTitle(QStringLiteral("Tavrene"));
+    setWindowIcon(QIcon(QStringLiteral(":/tavrene-48.png")));
+    setFont(DialogFont());
+    createControls();
+    createMenus();
+    print_ = new PrintController(this, printState_, settings_.preview,
+                                 [this] { return pageSource(); });
+    connectHandlers();
+}
+
+TTavreneForm::~TTavreneForm() = default;
+
+void TTavreneForm::createControls() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Pinfo = new QFrame(central);
+    Pinfo->setObjectName(QStringLiteral("Pinfo"));
+    Pinfo->setFixedHeight(37);
+    static_cast<QFrame*>(Pinfo)->setFrameShape(QFrame::StyledPanel);
+    Pym = new QWidget(Pinfo);
+    Pym->setGeometry(12, 6, 137, 26);
+
+    Eyear = MakeDigitEdit(Pym, 4);
+    Eyear->setObjectName(QStringLiteral("Eyear"));
+    Eyear->setGeometry(2, 2, 37, 21);
+    Eyear->setText(QStringLiteral("2013"));
+    UDyear = new UpDown(Pym);
+    UDyear->setObjectName(QStringLiteral("UDyear"));
+    UDyear->setGeometry(39, 2, 17, 21);
+    UDyear->setRange(1970, 2050);
+    UDyear->setPosition(2013);
+    UDyear->setAssociate(Eyear);
+    Lyear = new QLabel(QStringLiteral("年"), Pym);
+    Lyear->move(58, 6);
+
+    Emonth = MakeDigitEdit(Pym, 2);
+    Emonth->setObjectName(QStringLiteral("Emonth"));
+    Emonth->setGeometry(76, 2, 22, 21);
+    Emonth->setText(QStringLiteral("1"));
+    UDmonth = new UpDown(Pym);
+    UDmonth->setObjectName(QStringLiteral("UDmonth"));
+    UDmonth->setGeometry(98, 2, 17, 21);
+    UDmonth->setRange(1, 12);
+    UDmonth->setPosition(1);
+    UDmonth->setAssociate(Emonth);
+    Lmonth = new QLabel(QStringLiteral("月"), Pym);
+    Lmonth->move(117, 6);
+
+    SCBXmain = new QScrollArea(central);
+    SCBXmain->setObjectName(QStringLiteral("SCBXmain"));
+    SCBXmain->setBackgroundRole(QPalette::Base);
+    SCBXmain->setFrameShape(QFrame::NoFrame);
+    SCBXmain->setFocusPolicy(Qt::StrongFocus);
+    Pmain = new QWidget;
+    Pmain->setObjectName(QStringLiteral("Pmain"));
+    Pmain->setFixedSize(kPageWidth, kPageHeight);
+    PNTBmain = new PagePaintBox(&pageBitmap_, Pmain);
+    PNTBmain->setObjectName(QStringLiteral("PNTBmain"));
+    PNTBmain->setGeometry(0, 0, kPageWidth, kPageHeight);
+    SCBXmain->setWidget(Pmain);
+
+    layout->addWidget(Pinfo);
+    layout->addWidget(SCBXmain, 1);
+    setCentralWidget(central);
+    resize(804, 775 + menuBar()->sizeHint().height());
+
+    setTabOrder(Eyear, UDyear);
+    setTabOrder(UDyear, Emonth);
+    setTabOrder(Emonth, UDmonth);
+}
+
+void TTavreneForm::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    MMFIpagesetup = file->addAction(QStringLiteral("ページ設定(&U)..."));
+    MMFIpreview = file->addAction(QStringLiteral("印刷プレビュー(&V)"));
+    MMFIprint = file->addAction(QStringLiteral("印刷(&P)..."));
+    MMFIprint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    file->addSeparator();
+    MMFIexit = file->addAction(QStringLiteral("終了(&X)"));
+    MMFIexit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    MMVIdays = view->addAction(QStringLiteral("日数計算(&D)..."));
+
+    QMenu* setting = menuBar()->addMenu(QStringLiteral("設定(&O)"));
+    MMOIsetting = setting->addAction(QStringLiteral("環境設定(&S)..."));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    MMHIhelp = help->addAction(QStringLiteral("ヘルプ(&H)"));
+    help->addSeparator();
+    MMHIversion = help->addAction(QStringLiteral("バージョン情報(&V)"));
+
+    const std::pair<QAction*, const char*> names[] = {
+        {MMFIpagesetup, "MMFIpagesetup"}, {MMFIpreview, "MMFIpreview"},
+        {MMFIprint, "MMFIprint"},         {MMFIexit, "MMFIexit"},
+        {MMVIdays, "MMVIdays"},           {MMOIsetting, "MMOIsetting"},
+        {MMHIhelp, "MMHIhelp"},           {MMHIversion, "MMHIversion"},
+    };
+    for (const auto& [action, name] : names) {
+        action->setObjectName(QLatin1String(name));
+    }
+}
+
+void TTavreneForm::connectHandlers() {
+    connect(Eyear, &QLineEdit::textChanged, this, &TTavreneForm::EyearChange);
+    connect(Emonth, &QLineEdit::textChanged, this, &TTavreneForm::EmonthChange);
+    connect(PNTBmain, &PagePaintBox::mouseMoved, this, &TTavreneForm::PNTBmainMouseMove);
+    connect(MMFIpagesetup, &QAction::triggered, print_, &PrintController::PageSetupCommand);
+    connect(MMFIpreview, &QAction::triggered, print_, &PrintController::PreviewCommand);
+    connect(MMFIprint, &QAction::triggered, print_, &PrintController::PrintCommand);
+    connect(MMFIexit, &QAction::triggered, this, &QWidget::close);
+    connect(MMVIdays, &QAction::triggered, this, &TTavreneForm::OpenDaysForm);
+    connect(MMOIsetting, &QAction::triggered, this, &TTavreneForm::OpenSettingForm);
+    connect(MMHIhelp, &QAction::triggered, this, [this] { help_->OpenHelp(); });
+    connect(MMHIversion, &QAction::triggered, this, &TTavreneForm::OpenVersionForm);
+}
+
+QString TTavreneForm::settingsFilePath() const { return SettingsFilePath(exeDir_); }
+
+bool TTavreneForm::FormCreate() {
+    loadSettings();
+    ValidateSettings(settings_);
+    printState_.MarginLeft = settings_.MarginLeft;
+    printState_.MarginTop = settings_.MarginTop;
+    print_->start();
+
+    // Drawn at the screen's pixel density so that the page stays sharp; laid out in
+    // logical pixels.
+    const qreal ratio = devicePixelRatioF();
+    pageBitmap_ = QImage(qRound(kPageWidth * ratio), qRound(kPageHeight * ratio),
+                         QImage::Format_RGB32);
+    if (pageBitmap_.isNull()) {
+        ShowErrorMessage(this, MemoryQuitMessage());
+        return false;
+    }
+    pageBitmap_.setDevicePixelRatio(ratio);
+
+    const bool current = settings_.options.StartOnCurrentMonth != 0;
+    {
+        // The handlers run once below, with both positions in place.
+        const QSignalBlocker blockYear(Eyear);
+        const QSignalBlocker blockMonth(Emonth);
+        UDyear->setPosition(static_cast<qint16>(current ? todayYear_ : settings_.ShownYear));
+        UDmonth->setPosition(static_cast<qint16>(current ? todayMonth_ : settings_.ShownMonth));
+    }
+    settings_.ShownMonth = UDmonth->position();
+    EyearChange(); // patches the equinox rows, builds the month and draws the page
+
+    hoverTip_ = new HoverTip(this);
+    DrawMonthPage();
+    return true;
+}
+
+void TTavreneForm::loadSettings() {
+    if (!LoadSettings(settingsFilePath(), settings_)) {
+        ShowErrorMessage(this, SettingsReadErrorMessage());
+    }
+    ApplyOuterBounds(this, settings_.form);
+}
+
+void TTavreneForm::saveSettings() {
+    settings_.form = OuterBounds(this);
+    settings_.MarginLeft = printState_.MarginLeft;
+    settings_.MarginTop = printState_.MarginTop;
+    SaveSettings(settingsFilePath(), settings_);
+}
+
+void TTavreneForm::EyearChange() {
+    const QString text = Eyear->text();
+    if (text.size() < 4) {
+        return; // still typing
+    }
+    const int year = ToInteger(text).value_or(todayYear_);
+    if (year < 1970 || year > 2050) {
+        return;
+    }
+    UDyear->setPosition(static_cast<qint16>(year));
+    settings_.ShownYear = year;
+    PatchEquinoxRows(holidayTable_, year);
+    BuildMonth(monthGrid_, holidayTable_, UDyear->position(), UDmonth->position());
+    DrawMonthPage();
+    PNTBmain->update();
+}
+
+void TTavreneForm::EmonthChange() {
+    const QString text = Emonth->text();
+    if (text.isEmpty()) {
+        return;
+    }
+    const int month = ToInteger(text).value_or(todayMonth_);
+    if (month < 1 || month > 12) {
+        return;
+    }
+    UDmonth->setPosition(static_cast<qint16>(month));
+    settings_.ShownMonth = month;
+    // The equinox rows follow the year only.
+    BuildMonth(monthGrid_, holidayTable_, UDyear->position(), UDmonth->position());
+    DrawMonthPage();
+    PNTBmain->update();
+}
+
+PageSource TTavreneForm::pageSource() const {
+    PageSource source;
+    source.grid = &monthGrid_;
+    source.table = &holidayTable_;
+    source.year = UDyear->position();
+    source.month = UDmonth->position();
+    source.showEto = settings_.options.ShowEto != 0;
+    source.todayYear = todayYear_;
+    source.todayMonth = todayMonth_;
+    source.todayDay = todayDay_;
+    return source;
+}
+
+void TTavreneForm::DrawMonthPage() {
+    if (pageBitmap_.isNull()) {
+        return;
+    }
+    gridTop_ = tavrene::DrawMonthPage(pageBitmap_, pageSource());
+}
+
+void TTavreneForm::PNTBmainMouseMove(QPoint position) {
+    if (hoverTip_ == nullptr) {
+        return;
+    }
+    const HoverHit hit =
+        HitTestHover(monthGrid_, settings_.options.ShowEto != 0, gridTop_, position);
+    switch (hit.action) {
+    case HoverAction::Unchanged:
+        break;
+    case HoverAction::Hide:
+        hoverTip_->HideHoverTip();
+        break;
+    case HoverAction::Show:
+        hoverTip_->ShowHoverTip(PNTBmain->mapToGlobal(position),
+                                QString::fromStdU16String(std::u16string(hit.reading)));
+        break;
+    }
+}
+
+void TTavreneForm::OpenDaysForm() {
+    if (daysForm_ == nullptr) {
+        try {
+            daysForm_ = new TDaysForm(this);
+        } catch (const std::bad_alloc&) {
+            daysForm_ = nullptr;
+            ShowErrorMessage(this, MemoryAbortMessage());
+            return;
+        }
+    }
+    daysForm_->show();
+    daysForm_->raise();
+    daysForm_->activateWindow();
+}
+
+void TTavreneForm::OpenSettingForm() {
+    bool accepted = false;
+    try {
+        accepted = RunSettingForm(this, settings_.options, settings_.SettingFormLeft,
+                                  settings_.SettingFormTop);
+    } catch (const std::bad_alloc&) {
+        ShowErrorMessage(this, MemoryAbortMessage());
+        return;
+    }
+    if (accepted) {
+        // The model stays; only the sexagenary option may have changed.
+        DrawMonthPage();
+        PNTBmain->update();
+    }
+}
+
+void TTavreneForm::OpenVersionForm() {
+    try {
+        TVersionForm about(this);
+        about.exec();
+    } catch (const std::bad_alloc&) {
+        ShowErrorMessage(this, MemoryAbortMessage());
+    }
+}
+
+void TTavreneForm::bringToFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TTavreneForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TTavreneForm::FormClose() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    saveSettings();
+    pageBitmap_ = QImage();
+    if (daysForm_ != nullptr) {
+        delete daysForm_;
+        daysForm_ = nullptr;
+    }
+    if (hoverTip_ != nullptr) {
+        hoverTip_->HideHoverTip();
+    }
+    help_->CloseLaunchedHelp();
+}
+
+} // namespace tavrene

@@ -1,0 +1,126 @@
+#pragma once
+// The main window: the year and month controls, the month page, the menu, and all state of
+// the running program.
+
+#include "app/AppSettings.h"
+#include "calendar/HolidayTable.h"
+#include "calendar/MonthGrid.h"
+#include "print/PrinterMetrics.h"
+#include "render/PageRenderer.h"
+
+#include <QDate>
+#include <QImage>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
+namespace tavrene {
+
+class HelpLauncher;
+class HoverTip;
+class PagePaintBox;
+class PrintController;
+class TDaysForm;
+class UpDown;
+
+// What the window takes from its surroundings; tests replace both.
+struct StartupEnvironment {
+    QString exeDir;                // where "Tavrene.ini" lives; empty: the executable's folder
+    std::function<QDate()> clock;  // today's date; empty: the local date
+};
+
+class TTavreneForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TTavreneForm(StartupEnvironment environment = {});
+    ~TTavreneForm() override;
+
+    // Reads the settings, prepares the printer and draws the start month. False when the
+    // page bitmap cannot be made: the message has been shown and the program must end.
+    bool FormCreate();
+
+    // Brings the window to the front, as a second start asks.
+    void bringToFront();
+
+    // The state the commands and tests read.
+    int shownYear() const { return settings_.ShownYear; }
+    int shownMonth() const { return settings_.ShownMonth; }
+    const AppOptions& appOptions() const { return settings_.options; }
+    const MonthGrid& monthGrid() const { return monthGrid_; }
+    const HolidayTable& holidayTable() const { return holidayTable_; }
+    const QImage& pageBitmap() const { return pageBitmap_; }
+    int gridTop() const { return gridTop_; }
+    const PrintState& printState() const { return printState_; }
+    PrintController& printController() { return *print_; }
+    TDaysForm* daysForm() const { return daysForm_; }
+    HoverTip* hoverTip() const { return hoverTip_; }
+    QString settingsFilePath() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void connectHandlers();
+
+    void EyearChange();
+    void EmonthChange();
+    void DrawMonthPage();
+    void PNTBmainMouseMove(QPoint position);
+    void OpenDaysForm();
+    void OpenSettingForm();
+    void OpenVersionForm();
+    void FormClose();
+
+    void loadSettings();
+    void saveSettings();
+    PageSource pageSource() const;
+
+    // Controls, named as in the form's design.
+    QWidget* Pinfo = nullptr;
+    QWidget* Pym = nullptr;
+    QLineEdit* Eyear = nullptr;
+    UpDown* UDyear = nullptr;
+    QLabel* Lyear = nullptr;
+    QLineEdit* Emonth = nullptr;
+    UpDown* UDmonth = nullptr;
+    QLabel* Lmonth = nullptr;
+    QScrollArea* SCBXmain = nullptr;
+    QWidget* Pmain = nullptr;
+    PagePaintBox* PNTBmain = nullptr;
+    QAction* MMFIpagesetup = nullptr;
+    QAction* MMFIpreview = nullptr;
+    QAction* MMFIprint = nullptr;
+    QAction* MMFIexit = nullptr;
+    QAction* MMVIdays = nullptr;
+    QAction* MMOIsetting = nullptr;
+    QAction* MMHIhelp = nullptr;
+    QAction* MMHIversion = nullptr;
+
+    // State.
+    QString exeDir_;
+    QDate todayDate_; // taken once; the window keeps it past midnight
+    int todayYear_ = 0;
+    int todayMonth_ = 0;
+    int todayDay_ = 0;
+    AppSettings settings_;
+    HolidayTable holidayTable_ = kDefaultHolidayTable;
+    MonthGrid monthGrid_;
+    QImage pageBitmap_;
+    int gridTop_ = 0;
+    PrintState printState_;
+    PrintController* print_ = nullptr;
+    HoverTip* hoverTip_ = nullptr;
+    TDaysForm* daysForm_ = nullptr;
+    std::unique_ptr<HelpLauncher> help_;
+    bool closed_ = false;
+};
+
+} // namespace tavrene

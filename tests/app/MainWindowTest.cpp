@@ -1,0 +1,179 @@
+#include "app/TTavreneForm.h"
+
+#include "calendar/Colors.h"
+#include "platform/UpDown.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tavrene;
+
+namespace {
+
+const QColor kLime(0, 255, 0);
+
+// A main window over its own settings folder, with a fixed today.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void WriteSettings(const QByteArray& text) {
+        QFile file(dir.filePath(QStringLiteral("Tavrene.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    TTavreneForm& Open(QDate today = QDate(2026, 12, 17)) {
+        StartupEnvironment environment;
+        environment.exeDir = dir.path() + QLatin1Char('/');
+        environment.clock = [today] { return today; };
+        form = std::make_unique<TTavreneForm>(environment);
+        EXPECT_TRUE(form->FormCreate());
+        return *form;
+    }
+    QLineEdit* Edit(const char* name) { return form->findChild<QLineEdit*>(QLatin1String(name)); }
+    UpDown* Arrows(const char* name) { return form->findChild<UpDown*>(QLatin1String(name)); }
+    void Retype(const char* name, const QString& text) {
+        QLineEdit* edit = Edit(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    bool PageHasLime() const {
+        const QImage page = form->pageBitmap().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < page.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+            for (int x = 0; x < page.width(); ++x) {
+                if (line[x] == kLime.rgb()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TTavreneForm> form;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, StartMonthIsBuiltAndDrawnBeforeTheFirstPaint) {
+    WriteSettings("[Option]\nYrmn=0\nYear=2013\nMonth=3\n");
+    TTavreneForm& window = Open();
+    EXPECT_EQ(window.monthGrid().daysInMonth, 31);
+    EXPECT_EQ(window.monthGrid().firstWeekday, 6);
+    EXPECT_EQ(window.gridTop(), 112);
+    ASSERT_FALSE(window.pageBitmap().isNull());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PNTBmain"));
+    const QImage shown = paintBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, window.pageBitmap().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(MainWindowTest, StartsOnTodaysMonthWhateverTheFileSays) {
+    WriteSettings("[Option]\nYrmn=1\nYear=1999\nMonth=5\n");
+    TTavreneForm& window = Open(QDate(2026, 12, 17));
+    EXPECT_EQ(window.shownYear(), 2026);
+    EXPECT_EQ(window.shownMonth(), 12);
+    EXPECT_EQ(Edit("Eyear")->text(), QStringLiteral("2026"));
+    EXPECT_EQ(Edit("Emonth")->text(), QStringLiteral("12"));
+    EXPECT_EQ(window.monthGrid().eraText, u"令和8年");
+}
+
+TEST_F(MainWindowTest, YearIsTakenAtTheFourthDigitOnly) {
+    WriteSettings("[Option]\nYrmn=0\nYear=2013\nMonth=2\n");
+    TTavreneForm& window = Open();
+    Retype("Eyear", QStringLiteral("201"));
+    EXPECT_EQ(window.shownYear(), 2013);
+    EXPECT_EQ(Arrows("UDyear")->position(), 2013);
+    QTest::keyClicks(Edit("Eyear"), QStringLiteral("5"));
+    EXPECT_EQ(window.shownYear(), 2015);
+    EXPECT_EQ(Arrows("UDyear")->position(), 2015);
+    EXPECT_EQ(window.monthGrid().rowCount, 4); // February 2015
+}
+
+TEST_F(MainWindowTest, RejectedYearsAndMonthsChangeNothing) {
+    WriteSettings("[Option]\nYrmn=0\nYear=2013\nMonth=3\n");
+    TTavreneForm& window = Open();
+    const QImage before = window.pageBitmap().copy();
+    for (const char* text : {"1969", "2051"}) {
+        Retype("Eyear", QLatin1String(text));
+        EXPECT_EQ(Edit("Eyear")->text(), QLatin1String(text)); // the edit keeps what was typed
+        EXPECT_EQ(window.shownYear(), 2013);
+        EXPECT_EQ(Arrows("UDyear")->position(), 2013);
+    }
+    for (const char* text : {"0", "13", ""}) {
+        Retype("Emonth", QLatin1String(text));
+        EXPECT_EQ(window.shownMonth(), 3) << text;
+        EXPECT_EQ(Arrows("UDmonth")->position(), 3) << text;
+    }
+    EXPECT_EQ(window.pageBitmap(), before);
+
+    // What is saved is the last accepted month, not the text left in the edits.
+    window.close();
+    QSettings saved(dir.filePath(QStringLiteral("Tavrene.ini")), QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("Option/Year")).toInt(), 2013);
+    EXPECT_EQ(saved.value(QStringLiteral("Option/Month")).toInt(), 3);
+}
+
+TEST_F(MainWindowTest, TextThatIsNoNumberFallsBackToToday) {
+    WriteSettings("[Option]\nYrmn=0\nYear=2013\nMonth=3\n");
+    TTavreneForm& window = Open(QDate(2026, 12, 17));
+    Edit("Eyear")->setText(QStringLiteral("abcd")); // pasted text bypasses the digit filter
+    EXPECT_EQ(window.shownYear(), 2026);
+    Edit("Emonth")->setText(QStringLiteral("x"));
+    EXPECT_EQ(window.shownMonth(), 12);
+    EXPECT_EQ(window.monthGrid().daysInMonth, 31);
+}
+
+TEST_F(MainWindowTest, UpDownClicksStepTheMonthAndRebuild) {
+    WriteSettings("[Option]\nYrmn=0\nYear=2015\nMonth=1\n");
+    TTavreneForm& window = Open();
+    Arrows("UDmonth")->stepUp();
+    EXPECT_EQ(Edit("Emonth")->text(), QStringLiteral("2"));
+    EXPECT_EQ(window.shownMonth(), 2);
+    EXPECT_EQ(window.monthGrid().rowCount, 4);
+    Arrows("UDyear")->stepDown();
+    EXPECT_EQ(window.shownYear(), 2014);
+    EXPECT_EQ(window.monthGrid().firstWeekday, 7); // 1 February 2014 is a Saturday
+}
+
+TEST_F(MainWindowTest, TodaysOutlineOnlyInTodaysMonth) {
+    WriteSettings("[Option]\nYrmn=1\n");
+    TTavreneForm& window = Open(QDate(2013, 3, 15));
+    EXPECT_TRUE(PageHasLime());
+    Retype("Emonth", QStringLiteral("4"));
+    EXPECT_EQ(window.shownMonth(), 4);
+    EXPECT_FALSE(PageHasLime());
+    Retype("Emonth", QStringLiteral("3"));
+    EXPECT_TRUE(PageHasLime());
+}
+
+TEST_F(MainWindowTest, DaysDialogIsCreatedOnceAndKept) {
+    Open();
+    QAction* days = form->findChild<QAction*>(QStringLiteral("MMVIdays"));
+    days->trigger();
+    QWidget* first = form->daysForm();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    first->close();
+    days->trigger();
+    EXPECT_EQ(form->daysForm(), first);
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingWritesTheSettingsFile) {
+    TTavreneForm& window = Open(QDate(2026, 12, 17));
+    window.close();
+    QSettings saved(dir.filePath(QStringLiteral("Tavrene.ini")), QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("Option/Year")).toInt(), 2026);
+    EXPECT_EQ(saved.value(QStringLiteral("Option/Month")).toInt(), 12);
+    EXPECT_EQ(saved.value(QStringLiteral("Print/Mleft")).toInt(), 150);
+    EXPECT_TRUE(saved.contains(QStringLiteral("Form/Width")));
+}

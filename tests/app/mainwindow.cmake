@@ -1,0 +1,12 @@
+add_executable(mainwindow_tests MainWindowTest.cpp MainWindowTestMain.cpp)
+target_link_libraries(mainwindow_tests PRIVATE tavrene_app Qt6::Test GTest::gtest)
+gtest_discover_tests(mainwindow_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# Real processes of the program itself.
+add_executable(instance_tests InstanceTest.cpp)
+target_link_libraries(instance_tests PRIVATE tavrene_platform Qt6::Core GTest::gtest GTest::gtest_main)
+target_compile_definitions(instance_tests PRIVATE TAVRENE_PROGRAM="$<TARGET_FILE:tavrene>")
+add_dependencies(instance_tests tavrene)
+gtest_discover_tests(instance_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
