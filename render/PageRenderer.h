@@ -12,9 +12,9 @@ namespace tavrene {
 
 // What a drawing of the page reads.
 struct PageSource {
-    const MonthGrid* grid = nullptr;
-    const HolidayTable* table = nullptr;
-    int year = 0;  // the displayed year and month
+    const MonthGrid* grid = nullptr;     // required
+    const HolidayTable* table = nullptr; // required
+    int year = 0;                        // the displayed year and month
     int month = 0;
     bool showEto = false;
     int todayYear = 0; // today's outline; the printer draws none
@@ -24,29 +24,36 @@ struct PageSource {
 
 // Where and how large the printed page goes.
 struct PrintPlacement {
-    int printableWidth = 0;  // device pixels
+    int printableWidth = 0; // device pixels
     int printableHeight = 0;
-    int originX = 0;         // device pixels from the printable area's top-left
+    int originX = 0; // device pixels from the printable area's top-left
     int originY = 0;
-    int scale = 100;         // percent
-    int screenPpiX = 96;     // logical pixels per inch of the main window's screen
+    int scale = 100;     // percent
+    int screenPpiX = 96; // logical pixels per inch of the main window's screen; never 0
     int screenPpiY = 96;
 };
+
+// A white page bitmap of 800 x 730 logical pixels at the given device pixel ratio; null when
+// it cannot be had.
+QImage CreatePageBitmap(double devicePixelRatio);
 
 // Draws the whole page onto page (800 x 730 logical pixels, any device pixel ratio) and returns
 // gridTop, the top of the first week row: 112 with the sexagenary names, 96 without.
 int DrawMonthPage(QImage& page, const PageSource& source);
 
-// Copies the page bitmap to the same rectangle of a paint box's painter, a plain copy.
+// Copies the page bitmap to the same rectangle of a paint box's painter, a plain copy. The
+// painter keeps the source composition mode.
 void CopyPageToPaintBox(QPainter& painter, const QImage& page);
 
-// ((v * ppi * scale) / screenPpi) / 100, 32-bit, truncating toward zero.
+// ((v * ppi * scale) / screenPpi) / 100, truncating toward zero.
 int ToDeviceX(int v, int ppiX, const PrintPlacement& placement);
 int ToDeviceY(int v, int ppiY, const PrintPlacement& placement);
 
 // Draws the page at device resolution into a work bitmap covering the printable area right of
 // and below the origin, and copies it onto target at the origin. False only when the work
-// bitmap cannot be had; an empty area draws nothing and gives true.
+// bitmap cannot be had (no memory, or a side beyond what the raster engine can draw, 32767
+// pixels); an empty area draws nothing and gives true. The target keeps the source composition
+// mode where its engine has one.
 bool PrintMonthPage(QPainter& target, const PageSource& source, const PrintPlacement& placement,
                     int ppiX, int ppiY);
 

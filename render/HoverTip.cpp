@@ -1,0 +1,81 @@
+#include "render/HoverTip.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QStringView>
+
+namespace tavrene {
+
+namespace {
+
+constexpr QPoint kPointerOffset{15, 15};
+constexpr int kTipFontPixelSize = 12;
+
+QFont TipFont() {
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(kTipFontPixelSize);
+    return font;
+}
+
+} // namespace
+
+HoverTip::HoverTip(QWidget* parent) : QWidget(parent, Qt::ToolTip) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    CreateLabel();
+    hide();
+}
+
+void HoverTip::CreateLabel() {
+    label_ = new QLabel(this);
+    label_->setFont(TipFont());
+    label_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label_->setMargin(2);
+    label_->setAutoFillBackground(true);
+    label_->setBackgroundRole(QPalette::ToolTipBase);
+    label_->setForegroundRole(QPalette::ToolTipText);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label_);
+}
+
+void HoverTip::ShowHoverTip(QPoint globalPointer, const QString& text) {
+    move(globalPointer + kPointerOffset);
+    if (hidden_) {
+        label_->setText(text);
+        adjustSize();
+        show();
+        hidden_ = false;
+    }
+}
+
+void HoverTip::HideHoverTip() {
+    if (hidden_) {
+        return;
+    }
+    hide();
+    hidden_ = true;
+}
+
+void HoverTip::Apply(const TipDecision& decision, QPoint globalPointer) {
+    switch (decision.action) {
+    case TipAction::Keep:
+        break;
+    case TipAction::Hide:
+        HideHoverTip();
+        break;
+    case TipAction::Show:
+        ShowHoverTip(globalPointer, QStringView(decision.reading.data(),
+                                                static_cast<qsizetype>(decision.reading.size()))
+                                        .toString());
+        break;
+    }
+}
+
+QString HoverTip::TipText() const {
+    return label_->text();
+}
+
+} // namespace tavrene
