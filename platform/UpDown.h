@@ -7,13 +7,16 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include <optional>
+
 class QLineEdit;
+class QToolButton;
 
 namespace tavrene {
 
 class UpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit UpDown(QWidget* parent);
 
     void setRange(qint16 minimum, qint16 maximum);
@@ -22,10 +25,12 @@ public:
     qint16 minimum() const { return min_; }
     qint16 maximum() const { return max_; }
 
-    qint16 position() const { return position_; }
+    // While an associated edit holds a number in range, that number; otherwise the last one.
+    qint16 position() const;
     // Clamps to the range; an associated edit is rewritten when its text differs.
     void setPosition(qint16 position);
 
+    // Binds to edit (or to nothing); the edit is rewritten with the position when it differs.
     void setAssociate(QLineEdit* edit);
     QLineEdit* associate() const { return edit_; }
 
@@ -33,24 +38,33 @@ public:
     void stepUp();
     void stepDown();
 
-signals:
+    // The whole text as a decimal integer (an optional '-' and ASCII digits), if it is one.
+    static std::optional<int> ParseInteger(const QString& text);
+
+  signals:
     // Before a step; the position is still the old one.
     void changing(qint16 positionBefore);
     // After a step (even when the position stood at a limit and did not move).
     void clicked(bool up);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
+    void createButtons();
     void step(int delta);
     void followEdit(const QString& text);
     void writeEdit();
+    std::optional<qint16> editValue() const;
 
     qint16 min_ = 0;
     qint16 max_ = 100;
     qint16 position_ = 0;
     QLineEdit* edit_ = nullptr;
+    QToolButton* upButton_ = nullptr;
+    QToolButton* downButton_ = nullptr;
+    int wheelRemainder_ = 0;
 };
 
 } // namespace tavrene

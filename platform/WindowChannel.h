@@ -8,12 +8,13 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace tavrene {
 
 class WindowChannel : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class Request { Raise, Close };
 
     WindowChannel(const QString& name, QObject* parent);
@@ -27,12 +28,18 @@ public:
     // Whether a window listens under name now.
     static bool exists(const QString& name, int timeoutMs = 2000);
 
-signals:
+    // The socket's path for name: a hash of the name inside the user's runtime directory (which
+    // only the user can enter); empty when there is no runtime directory.
+    static QString SocketPath(const QString& name);
+
+  signals:
     void raiseRequested();
     void closeRequested();
 
-private:
+  private:
     void acceptConnections();
+    void serve(QLocalSocket* socket);
+    void readRequest(QLocalSocket* socket);
 
     QString name_;
     QLocalServer* server_ = nullptr;

@@ -1,0 +1,80 @@
+#include "platform/SingleInstanceGuard.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <utility>
+
+namespace tavrene {
+
+namespace {
+
+// How long a second start waits for the first one to answer.
+constexpr int RaiseTimeoutMs = 1000;
+
+} // namespace
+
+QString SingleInstanceGuard::LockFilePath(const QString& name) {
+    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (directory.isEmpty()) {
+        return {};
+    }
+    // A plain name is kept readable; anything else is hashed so that it cannot leave the folder.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,100}$"));
+    const QString fileName =
+        plain.match(name).hasMatch()
+            ? name
+            : QString::fromLatin1(
+                  QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256)
+                      .toHex()
+                      .left(32));
+    return directory + u'/' + fileName + QStringLiteral(".lock");
+}
+
+SingleInstanceGuard::SingleInstanceGuard(const QString& name) : name_(name) {
+    const QString path = LockFilePath(name);
+    if (path.isEmpty()) {
+        return;
+    }
+    lock_ = std::make_unique<QLockFile>(path);
+    // A live instance keeps its lock however long it runs; a dead one's lock is still taken
+    // over, since QLockFile checks whether the recorded process is running.
+    lock_->setStaleLockTime(0);
+    first_ = lock_->tryLock(0);
+}
+
+bool SingleInstanceGuard::listen(QWidget* window, std::function<void()> onRaise) {
+    if (!first_ || channel_ != nullptr) {
+        return false;
+    }
+    channel_ = new WindowChannel(name_, window);
+    QObject::connect(channel_, &WindowChannel::raiseRequested, window, std::move(onRaise));
+    QObject::connect(channel_, &WindowChannel::closeRequested, window, &QWidget::close);
+    return channel_->listen();
+}
+
+SingleInstanceGuard::~SingleInstanceGuard() {
+    delete channel_.data();
+    if (lock_ != nullptr && first_) {
+        lock_->unlock();
+    }
+}
+
+void SingleInstanceGuard::AskRunningInstanceToRaise(const QString& name) {
+    if (QCoreApplication::instance() != nullptr) {
+        WindowChannel::send(name, WindowChannel::Request::Raise, RaiseTimeoutMs);
+        return;
+    }
+    // A second start has no application object yet; the socket wants a core one, no more.
+    char programName[] = "tavrene";
+    char* arguments[] = {programName, nullptr};
+    int argumentCount = 1;
+    const QCoreApplication application(argumentCount, arguments);
+    WindowChannel::send(name, WindowChannel::Request::Raise, RaiseTimeoutMs);
+}
+
+} // namespace tavrene

@@ -1,0 +1,47 @@
+// Test helper: "listen NAME" answers on a WindowChannel and prints each request it gets (and
+// ends after "close"); "send NAME raise|close" sends one request and prints whether it was taken.
+#include "platform/WindowChannel.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using tavrene::WindowChannel;
+
+namespace {
+
+void PrintLine(const char* text) {
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() < 3) {
+        return 2;
+    }
+    const QString& name = arguments[2];
+    if (arguments[1] == QStringLiteral("send") && arguments.size() == 4) {
+        const auto request = arguments[3] == QStringLiteral("close")
+                                 ? WindowChannel::Request::Close
+                                 : WindowChannel::Request::Raise;
+        const bool taken = WindowChannel::send(name, request);
+        PrintLine(taken ? "sent" : "unanswered");
+        return taken ? 0 : 1;
+    }
+    WindowChannel channel(name, &app);
+    if (!channel.listen()) {
+        PrintLine("busy");
+        return 3;
+    }
+    QObject::connect(&channel, &WindowChannel::raiseRequested, &app, [] { PrintLine("raise"); });
+    QObject::connect(&channel, &WindowChannel::closeRequested, &app, [] {
+        PrintLine("close");
+        QCoreApplication::quit();
+    });
+    PrintLine("listening");
+    return app.exec();
+}
