@@ -11,7 +11,9 @@
 #include "platform/Messages.h"
 #include "platform/UpDown.h"
 #include "print/PrintController.h"
+#include "render/HoverHitTest.h"
 #include "render/HoverTip.h"
+#include "render/PageLayout.h"
 #include "tools/TDaysForm.h"
 
 #include <QApplication>
@@ -24,21 +26,10 @@
 #include <QVBoxLayout>
 
 #include <new>
-#include <optional>
 
 namespace tavrene {
 
 namespace {
-
-constexpr int kPageWidth = 800; // the paint box and the page bitmap
-constexpr int kPageHeight = 730;
-
-// A whole decimal number, or nothing: what the edits' handlers accept.
-std::optional<int> ToInteger(const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
 
 QFont DialogFont() {
     QFont font(QStringLiteral("IPAPGothic"));
@@ -52,7 +43,7 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     : exeDir_(environment.exeDir.isEmpty() ? QCoreApplication::applicationDirPath()
                                            : environment.exeDir),
       todayDate_(environment.clock ? environment.clock() : QDate::currentDate()),
-      help_(std::make_unique<HelpLauncher>()) {
+      help_(std::make_unique<HelpLauncher>(QCoreApplication::applicationDirPath())) {
     todayYear_ = todayDate_.year();
     todayMonth_ = todayDate_.month();
     todayDay_ = todayDate_.day();
@@ -188,14 +179,11 @@ bool TTavreneForm::FormCreate() {
 
     // Drawn at the screen's pixel density so that the page stays sharp; laid out in
     // logical pixels.
-    const qreal ratio = devicePixelRatioF();
-    pageBitmap_ = QImage(qRound(kPageWidth * ratio), qRound(kPageHeight * ratio),
-                         QImage::Format_RGB32);
+    pageBitmap_ = CreatePageBitmap(devicePixelRatioF());
     if (pageBitmap_.isNull()) {
         ShowErrorMessage(this, MemoryQuitMessage());
         return false;
     }
-    pageBitmap_.setDevicePixelRatio(ratio);
 
     const bool current = settings_.options.StartOnCurrentMonth != 0;
     {
@@ -232,7 +220,7 @@ void TTavreneForm::EyearChange() {
     if (text.size() < 4) {
         return; // still typing
     }
-    const int year = ToInteger(text).value_or(todayYear_);
+    const int year = UpDown::ParseInteger(text).value_or(todayYear_);
     if (year < 1970 || year > 2050) {
         return;
     }
@@ -249,7 +237,7 @@ void TTavreneForm::EmonthChange() {
     if (text.isEmpty()) {
         return;
     }
-    const int month = ToInteger(text).value_or(todayMonth_);
+    const int month = UpDown::ParseInteger(text).value_or(todayMonth_);
     if (month < 1 || month > 12) {
         return;
     }
@@ -285,19 +273,9 @@ void TTavreneForm::PNTBmainMouseMove(QPoint position) {
     if (hoverTip_ == nullptr) {
         return;
     }
-    const HoverHit hit =
-        HitTestHover(monthGrid_, settings_.options.ShowEto != 0, gridTop_, position);
-    switch (hit.action) {
-    case HoverAction::Unchanged:
-        break;
-    case HoverAction::Hide:
-        hoverTip_->HideHoverTip();
-        break;
-    case HoverAction::Show:
-        hoverTip_->ShowHoverTip(PNTBmain->mapToGlobal(position),
-                                QString::fromStdU16String(std::u16string(hit.reading)));
-        break;
-    }
+    hoverTip_->Apply(HitTestHoverTip(monthGrid_, settings_.options.ShowEto != 0, gridTop_,
+                                     position.x(), position.y()),
+                     PNTBmain->mapToGlobal(position));
 }
 
 void TTavreneForm::OpenDaysForm() {

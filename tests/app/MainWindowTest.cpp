@@ -2,6 +2,7 @@
 
 #include "calendar/Colors.h"
 #include "platform/UpDown.h"
+#include "tools/TDaysForm.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -109,7 +110,7 @@ TEST_F(MainWindowTest, RejectedYearsAndMonthsChangeNothing) {
         EXPECT_EQ(Arrows("UDyear")->position(), 2013);
     }
     for (const char* text : {"0", "13", ""}) {
-        Retype("Emonth", QLatin1String(text));
+        Edit("Emonth")->setText(QLatin1String(text)); // as a whole: typing "13" passes "1"
         EXPECT_EQ(window.shownMonth(), 3) << text;
         EXPECT_EQ(Arrows("UDmonth")->position(), 3) << text;
     }
@@ -159,7 +160,7 @@ TEST_F(MainWindowTest, DaysDialogIsCreatedOnceAndKept) {
     Open();
     QAction* days = form->findChild<QAction*>(QStringLiteral("MMVIdays"));
     days->trigger();
-    QWidget* first = form->daysForm();
+    TDaysForm* first = form->daysForm();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     first->close();
