@@ -49,7 +49,7 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     todayDay_ = todayDate_.day();
     setObjectName(QStringLiteral("TTavreneForm"));
     setWindowTitle(QStringLiteral("Tavrene"));
-    setWindowIcon(QIcon(QStringLiteral(":/tavrene-48.png")));
+    setWindowIcon(QIcon(TVersionForm::IconResource()));
     setFont(DialogFont());
     createControls();
     createMenus();
@@ -311,8 +311,7 @@ void TTavreneForm::OpenSettingForm() {
 
 void TTavreneForm::OpenVersionForm() {
     try {
-        TVersionForm about(this);
-        about.exec();
+        RunVersionForm(this);
     } catch (const std::bad_alloc&) {
         ShowErrorMessage(this, MemoryAbortMessage());
     }

@@ -1,0 +1,46 @@
+#pragma once
+// The options dialog: two check boxes for the option flags, OK and Cancel.
+
+#include "app/AppSettings.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QKeyEvent;
+class QPushButton;
+
+namespace tavrene {
+
+class TSettingForm : public QDialog {
+    Q_OBJECT
+  public:
+    // target is written only by StoreChoices, that is on OK.
+    TSettingForm(QWidget* owner, AppOptions& target);
+
+    // Copies each check box that differs from the flags at opening into the target.
+    void StoreChoices();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void createControls();
+    void setTabOrder();
+    void FormCreate();
+    void BTNokClick();
+    void BTNcancelClick();
+
+    AppOptions& TargetOptions;
+    const AppOptions InitialOptions;
+
+    QCheckBox* Cyrmn = nullptr;
+    QCheckBox* Ceto = nullptr;
+    QPushButton* BTNok = nullptr;
+    QPushButton* BTNcancel = nullptr;
+};
+
+// The options command: places the dialog at (left, top), runs it, stores where it was left
+// (whatever the answer) and returns whether OK was pressed; the flags change only then.
+bool RunSettingForm(QWidget* owner, AppOptions& options, int& left, int& top);
+
+} // namespace tavrene

@@ -1,0 +1,65 @@
+#include "app/TVersionForm.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#ifndef TAVRENE_VERSION_TEXT
+#define TAVRENE_VERSION_TEXT "1.0"
+#endif
+
+namespace tavrene {
+namespace {
+
+QFont DialogFont() {
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(11);
+    return font;
+}
+
+} // namespace
+
+TVersionForm::TVersionForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("TVersionForm"));
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setFont(DialogFont());
+    setFixedSize(321, 107);
+    createControls();
+}
+
+void TVersionForm::createControls() {
+    Iapp = new QLabel(this);
+    Iapp->setObjectName(QStringLiteral("Iapp"));
+    Iapp->setGeometry(12, 8, 48, 48);
+    Iapp->setPixmap(QPixmap(IconResource()));
+
+    Lversion = new QLabel(QStringLiteral("Tavrene Version " TAVRENE_VERSION_TEXT), this);
+    Lversion->setObjectName(QStringLiteral("Lversion"));
+    Lversion->move(72, 12);
+    Lversion->adjustSize();
+
+    Lcopyright = new QLabel(QStringLiteral("Copyright © 2026 Tavrene developers"), this);
+    Lcopyright->setObjectName(QStringLiteral("Lcopyright"));
+    Lcopyright->move(72, 34);
+    Lcopyright->adjustSize();
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(121, 72, 75, 25);
+    OKBtn->setDefault(true);
+    OKBtn->setFocus();
+    connect(OKBtn, &QPushButton::clicked, this, &TVersionForm::OKBtnClick);
+}
+
+void TVersionForm::OKBtnClick() {
+    accept();
+}
+
+void RunVersionForm(QWidget* owner) {
+    TVersionForm box(owner);
+    box.exec();
+}
+
+} // namespace tavrene

@@ -1,0 +1,195 @@
+// The options dialog driven through its controls on the offscreen platform.
+
+#include "app/TSettingForm.h"
+#include "tests/app/DialogTestSupport.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrene {
+namespace {
+
+using testing::WhenShown;
+
+template <class W> W* Child(QWidget* dialog, const char* name) {
+    W* widget = dialog->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+void Click(QWidget* dialog, const char* name) {
+    QTest::mouseClick(Child<QAbstractButton>(dialog, name), Qt::LeftButton);
+}
+
+struct OptionsRun {
+    AppOptions options;
+    int left = 0;
+    int top = 0;
+    bool ok = false;
+};
+
+OptionsRun RunOptions(AppOptions options, int left, int top,
+                      std::function<void(TSettingForm*)> act) {
+    OptionsRun run{options, left, top, false};
+    WhenShown<TSettingForm>(std::move(act));
+    run.ok = RunSettingForm(nullptr, run.options, run.left, run.top);
+    return run;
+}
+
+// Which check boxes are clicked before the dialog ends, and the flags that OK then leaves.
+struct ToggleCase {
+    AppOptions initial;
+    bool clickYrmn;
+    bool clickEto;
+    AppOptions afterOk;
+};
+
+class SettingFormToggleTest : public ::testing::TestWithParam<ToggleCase> {
+  protected:
+    static void Toggle(TSettingForm* dialog, const ToggleCase& c) {
+        EXPECT_EQ(Child<QCheckBox>(dialog, "Cyrmn")->isChecked(),
+                  c.initial.StartOnCurrentMonth != 0);
+        EXPECT_EQ(Child<QCheckBox>(dialog, "Ceto")->isChecked(), c.initial.ShowEto != 0);
+        if (c.clickYrmn)
+            Click(dialog, "Cyrmn");
+        if (c.clickEto)
+            Click(dialog, "Ceto");
+    }
+};
+
+TEST_P(SettingFormToggleTest, OkWritesTheCheckBoxes) {
+    const ToggleCase c = GetParam();
+    const OptionsRun run = RunOptions(c.initial, 0, 0, [c](TSettingForm* dialog) {
+        Toggle(dialog, c);
+        Click(dialog, "BTNok");
+    });
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.options, c.afterOk);
+}
+
+TEST_P(SettingFormToggleTest, CancelChangesNothing) {
+    const ToggleCase c = GetParam();
+    const OptionsRun run = RunOptions(c.initial, 0, 0, [c](TSettingForm* dialog) {
+        Toggle(dialog, c);
+        Click(dialog, "BTNcancel");
+    });
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.options, c.initial);
+}
+
+TEST_P(SettingFormToggleTest, CloseBoxChangesNothing) {
+    const ToggleCase c = GetParam();
+    const OptionsRun run = RunOptions(c.initial, 0, 0, [c](TSettingForm* dialog) {
+        Toggle(dialog, c);
+        dialog->close();
+    });
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.options, c.initial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, SettingFormToggleTest,
+                         ::testing::Values(ToggleCase{{1, 1}, false, false, {1, 1}},
+                                           ToggleCase{{1, 1}, true, false, {0, 1}},
+                                           ToggleCase{{1, 1}, false, true, {1, 0}},
+                                           ToggleCase{{0, 0}, true, true, {1, 1}},
+                                           ToggleCase{{0, 1}, true, true, {1, 0}}));
+
+TEST(SettingFormTest, OkWritesOnlyTheFlagsWhoseBoxChanged) {
+    // A flag whose box was left alone is not written back, even if it changed meanwhile.
+    AppOptions target{1, 1};
+    WhenShown<TSettingForm>([&target](TSettingForm* dialog) {
+        target.ShowEto = 0;
+        Click(dialog, "Cyrmn");
+        Click(dialog, "BTNok");
+    });
+    int left = 0;
+    int top = 0;
+    EXPECT_TRUE(RunSettingForm(nullptr, target, left, top));
+    EXPECT_EQ(target, (AppOptions{0, 0}));
+}
+
+TEST(SettingFormTest, OpensWhereItWasLeftAfterCancelToo) {
+    OptionsRun first = RunOptions({1, 1}, 137, 211, [](TSettingForm* dialog) {
+        EXPECT_EQ(dialog->pos(), QPoint(137, 211));
+        dialog->move(300, 250);
+        Click(dialog, "BTNcancel");
+    });
+    EXPECT_EQ(first.left, 300);
+    EXPECT_EQ(first.top, 250);
+
+    const OptionsRun second =
+        RunOptions(first.options, first.left, first.top, [](TSettingForm* dialog) {
+            EXPECT_EQ(dialog->pos(), QPoint(300, 250));
+            dialog->close();
+        });
+    EXPECT_EQ(second.left, 300);
+    EXPECT_EQ(second.top, 250);
+}
+
+TEST(SettingFormTest, KeyboardFollowsTheTabOrderAndHasNoDefaultButton) {
+    const OptionsRun run = RunOptions({1, 1}, 0, 0, [](TSettingForm* dialog) {
+        const char* order[] = {"BTNok", "BTNcancel", "Ceto", "Cyrmn", "BTNok"};
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(dialog, order[0]));
+        for (int i = 1; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(dialog, order[i])) << order[i];
+        }
+        // Escape and Enter on a check box do not end the dialog; Space toggles the box.
+        Child<QWidget>(dialog, "Ceto")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        // Enter presses the focused button.
+        Child<QWidget>(dialog, "BTNok")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.options, (AppOptions{1, 0}));
+}
+
+TEST(SettingFormTest, EnterOnTheFocusedCancelButtonCancels) {
+    const OptionsRun run = RunOptions({1, 1}, 0, 0, [](TSettingForm* dialog) {
+        Click(dialog, "Ceto");
+        Child<QWidget>(dialog, "BTNcancel")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    });
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.options, (AppOptions{1, 1}));
+}
+
+TEST(SettingFormTest, CaptionsFitTheirControlsInTheDialogFont) {
+    AppOptions options;
+    TSettingForm dialog(nullptr, options);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("環境設定"));
+    EXPECT_EQ(dialog.size(), QSize(213, 93));
+    EXPECT_EQ(QFontInfo(dialog.font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QFontInfo(dialog.font()).pixelSize(), 11);
+    // Each caption's text, beside the box or inside the button's margins, within the control.
+    const QFontMetrics metrics(dialog.font());
+    const QStyle* style = dialog.style();
+    for (const char* name : {"Cyrmn", "Ceto"}) {
+        const auto* box = Child<QCheckBox>(&dialog, name);
+        const int needed = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) +
+                           metrics.horizontalAdvance(box->text());
+        EXPECT_LE(needed, box->width()) << name << " is clipped";
+    }
+    for (const char* name : {"BTNok", "BTNcancel"}) {
+        const auto* button = Child<QPushButton>(&dialog, name);
+        const int needed = 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                           metrics.horizontalAdvance(QString(button->text()).remove(u'&'));
+        EXPECT_LE(needed, button->width()) << name << " is clipped";
+    }
+    for (const QWidget* control : dialog.findChildren<QWidget*>())
+        EXPECT_TRUE(dialog.rect().contains(control->geometry()))
+            << control->objectName().toStdString();
+}
+
+} // namespace
+} // namespace tavrene
