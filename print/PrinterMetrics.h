@@ -8,7 +8,7 @@ class QPrinter;
 namespace tavrene {
 
 struct PrinterMetrics {
-    std::int32_t PhysicalWidth = 0;   // whole sheet, device pixels
+    std::int32_t PhysicalWidth = 0; // whole sheet, device pixels
     std::int32_t PhysicalHeight = 0;
     std::int32_t PhysicalOffsetX = 0; // sheet edge to printable area
     std::int32_t PhysicalOffsetY = 0;
@@ -36,7 +36,8 @@ std::int32_t RoundHalfUp(double value);
 // Fills the record from the printer's paper and page rectangles and resolution; always true.
 bool QueryPrinterMetrics(const QPrinter& printer, PrinterMetrics& metrics);
 
-// QueryPrinterMetrics into state.Metrics, then the minimum margins.
+// QueryPrinterMetrics into state.Metrics, then the minimum margins (0 for a printer that
+// reports no resolution, whose offsets cannot be converted).
 void ReadPrinterMetrics(const QPrinter& printer, PrintState& state);
 
 // PrintOriginX/Y from the margins and the metrics, truncated toward zero.

@@ -1,0 +1,242 @@
+#include "print/PrintController.h"
+
+#include "platform/ErrorMessage.h"
+#include "platform/Messages.h"
+#include "print/PrintMessages.h"
+#include "print/TPageSetupForm.h"
+#include "print/TPreviewForm.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <memory>
+#include <new>
+
+namespace tavrene {
+
+namespace {
+
+constexpr int kPdfResolution = 600;
+// Beyond this a sheet cannot be painted on; Linux would also hand out far more memory than it
+// has and end the program when the sheet is filled, instead of failing the allocation.
+constexpr int kMaxSheetSide = 32767;
+
+bool IsPdf(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat;
+}
+
+void UsePdfResolution(QPrinter& printer) {
+    if (IsPdf(printer) && printer.resolution() != kPdfResolution) {
+        printer.setResolution(kPdfResolution);
+    }
+}
+
+QString DefaultPdfPath() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QDir(documents).exists() ? documents : QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("Tavrene.pdf"));
+}
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    // The program prints one page: no range, no collation.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool RunPrinterChooser(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // It only chooses; nothing is printed when it closes.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+            ok->setText(QStringLiteral("OK"));
+        }
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QImage AllocateSheet(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSheetSide || height > kMaxSheetSide) {
+        return {};
+    }
+    // Two bytes a pixel hold the page's colours exactly, at half the memory of 32-bit pixels.
+    return QImage(width, height, QImage::Format_RGB16);
+}
+
+} // namespace
+
+PrintController::PrintController(QWidget* window, PrintState& state, Bounds& previewBounds,
+                                 std::function<PageSource()> currentPage)
+    : QObject(window), window_(window), state_(state), previewBounds_(previewBounds),
+      currentPage_(std::move(currentPage)), printDialog_(RunPrintDialog),
+      printerChooser_(RunPrinterChooser), allocateSheet_(AllocateSheet) {}
+
+void PrintController::start() {
+    if (window_ != nullptr) {
+        screenPpiX_ = window_->logicalDpiX();
+        screenPpiY_ = window_->logicalDpiY();
+    }
+    if (IsPdf(printer_) || QPrinterInfo::availablePrinters().isEmpty()) {
+        // No printer installed: print to a PDF file on A4, named in the print dialog.
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        printer_.setPageSize(QPageSize(QPageSize::A4));
+        if (printer_.outputFileName().isEmpty()) {
+            printer_.setOutputFileName(DefaultPdfPath());
+        }
+    }
+    refreshPrinter();
+}
+
+void PrintController::refreshPrinter() {
+    UsePdfResolution(printer_);
+    ReadPrinterMetrics(printer_, state_);
+    ComputePrintOrigin(state_);
+}
+
+PrintPlacement PrintController::placement() const {
+    PrintPlacement placement;
+    placement.printableWidth = state_.Metrics.PrintableWidth;
+    placement.printableHeight = state_.Metrics.PrintableHeight;
+    placement.originX = state_.PrintOriginX;
+    placement.originY = state_.PrintOriginY;
+    placement.scale = state_.PrintScale;
+    placement.screenPpiX = screenPpiX_;
+    placement.screenPpiY = screenPpiY_;
+    return placement;
+}
+
+void PrintController::PrintCommand() {
+    if (!printDialog_(printer_, window_)) {
+        return;
+    }
+    refreshPrinter();
+    const PrinterMetrics& m = state_.Metrics;
+    if (m.PixelsPerInchX <= 0 || m.PixelsPerInchY <= 0) {
+        ShowErrorMessage(window_, PrintFailedMessage(NoResolutionReason()));
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer_)) {
+        printer_.abort();
+        ShowErrorMessage(window_,
+                         PrintFailedMessage(IsPdf(printer_)
+                                                ? CannotWriteFileReason(printer_.outputFileName())
+                                                : CannotOpenPrinterReason()));
+        return;
+    }
+    if (!PrintMonthPage(painter, currentPage_(), placement(), m.PixelsPerInchX, m.PixelsPerInchY)) {
+        failPrint(painter, OutOfMemoryReason());
+        return;
+    }
+    if (printer_.printerState() == QPrinter::Error) {
+        failPrint(painter, PrinterErrorReason());
+        return;
+    }
+    if (!painter.end() || printer_.printerState() == QPrinter::Error) {
+        ShowErrorMessage(window_, PrintFailedMessage(PrinterErrorReason()));
+    }
+}
+
+void PrintController::failPrint(QPainter& painter, const QString& reason) {
+    printer_.abort();
+    painter.end();
+    // A PDF job cannot be aborted: the file would hold a blank or partial page.
+    if (IsPdf(printer_)) {
+        QFile::remove(printer_.outputFileName());
+    }
+    ShowErrorMessage(window_, PrintFailedMessage(reason));
+}
+
+bool PrintController::choosePrinter(QWidget* parent) {
+    if (!printerChooser_(printer_, parent)) {
+        return false;
+    }
+    UsePdfResolution(printer_);
+    ReadPrinterMetrics(printer_, state_);
+    return true;
+}
+
+void PrintController::PageSetupCommand() {
+    std::unique_ptr<TPageSetupForm> form;
+    try {
+        form = std::make_unique<TPageSetupForm>(
+            window_, state_.PrintScale, state_.MinMarginLeft, state_.MinMarginTop,
+            state_.MarginLeft, state_.MarginTop,
+            [this](QWidget* parent) { return choosePrinter(parent); });
+    } catch (const std::bad_alloc&) {
+        ShowErrorMessage(window_, MemoryAbortMessage());
+        return;
+    }
+    const int result = form->exec();
+    form.reset();
+    if (result == QDialog::Accepted) {
+        refreshPrinter();
+    }
+}
+
+bool PrintController::BuildSheetBitmap() {
+    const PrinterMetrics& m = state_.Metrics;
+    SheetBitmap = allocateSheet_(m.PhysicalWidth, m.PhysicalHeight);
+    if (SheetBitmap.isNull()) {
+        return false;
+    }
+    SheetBitmap.fill(Qt::white);
+    QPainter painter(&SheetBitmap);
+    // The sheet's corner is the paper's; the printer's origin is the printable area's corner.
+    painter.translate(m.PhysicalOffsetX, m.PhysicalOffsetY);
+    const bool drawn =
+        PrintMonthPage(painter, currentPage_(), placement(), m.PixelsPerInchX, m.PixelsPerInchY);
+    painter.end();
+    if (!drawn) {
+        SheetBitmap = QImage();
+    }
+    return drawn;
+}
+
+void PrintController::PreviewCommand() {
+    const PrinterMetrics& m = state_.Metrics;
+    if (m.PixelsPerInchX <= 0 || m.PixelsPerInchY <= 0) {
+        ShowErrorMessage(window_, PreviewFailedMessage(NoResolutionReason()));
+        return;
+    }
+    if (m.PhysicalWidth <= 0 || m.PhysicalHeight <= 0) {
+        ShowErrorMessage(window_, PreviewFailedMessage(NoPaperReason()));
+        return;
+    }
+    if (!BuildSheetBitmap()) {
+        releaseSheetBitmap();
+        ShowErrorMessage(window_, MemoryAbortMessage());
+        return;
+    }
+    std::unique_ptr<TPreviewForm> form;
+    try {
+        form = std::make_unique<TPreviewForm>(window_, state_.Metrics, SheetBitmap);
+    } catch (const std::bad_alloc&) {
+        form.reset();
+        releaseSheetBitmap();
+        ShowErrorMessage(window_, MemoryAbortMessage());
+        return;
+    }
+    form->move(previewBounds_.left, previewBounds_.top);
+    form->resize(previewBounds_.width, previewBounds_.height);
+    const int result = form->exec();
+    previewBounds_ = Bounds{form->x(), form->y(), form->width(), form->height()};
+    form.reset();
+    releaseSheetBitmap();
+    if (result == QDialog::Accepted) {
+        PrintCommand();
+    } else if (result == TPreviewForm::mrPageSetup) {
+        PageSetupCommand();
+    }
+}
+
+} // namespace tavrene

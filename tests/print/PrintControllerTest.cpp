@@ -1,0 +1,295 @@
+#include "PrintTestSupport.h"
+
+#include "platform/Messages.h"
+#include "print/PrintController.h"
+#include "print/PrintMessages.h"
+#include "print/TPageSetupForm.h"
+#include "print/TPreviewForm.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tavrene {
+namespace {
+
+using test::BuiltMonth;
+using test::CollectedMessages;
+using test::FindFrame;
+using test::WhenModalOf;
+
+// The main window's side: a window, its print state and preview bounds, and March 2013.
+class PrintControllerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        window.resize(300, 200);
+        controller = new PrintController(&window, state, previewBounds,
+                                         [this] { return month.Source(false); });
+        controller->setPrintDialog([this](QPrinter& printer, QWidget*) {
+            ++printDialogRuns;
+            if (!acceptPrintDialog) {
+                return false;
+            }
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdfPath());
+            return true;
+        });
+        controller->start();
+    }
+
+    QString pdfPath() const { return dir.filePath(QStringLiteral("month.pdf")); }
+
+    QTemporaryDir dir;
+    QWidget window;
+    PrintState state;
+    Bounds previewBounds{40, 50, 700, 600};
+    BuiltMonth month{2013, 3};
+    PrintController* controller = nullptr;
+    int printDialogRuns = 0;
+    bool acceptPrintDialog = true;
+    CollectedMessages messages;
+};
+
+TEST_F(PrintControllerTest, WithoutAPrinterPrintsToAnA4PdfAt600PixelsPerInch) {
+    QPrinter& printer = controller->printer();
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_FALSE(printer.outputFileName().isEmpty());
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(state.Metrics.PixelsPerInchX, 600);
+    EXPECT_NEAR(state.Metrics.PhysicalWidth, 4960, 3);
+    EXPECT_NEAR(state.Metrics.PhysicalHeight, 7016, 3);
+    // The origin follows the margins and the printer's offset.
+    EXPECT_EQ(state.PrintOriginX,
+              static_cast<int>(150 * 600 / 254.0) - state.Metrics.PhysicalOffsetX);
+    EXPECT_EQ(controller->screenPpiX(), window.logicalDpiX());
+}
+
+TEST_F(PrintControllerTest, CancellingThePrintDialogPrintsAndRecomputesNothing) {
+    acceptPrintDialog = false;
+    state.PrintOriginX = 12345;
+    state.Metrics.PixelsPerInchX = 1;
+    controller->PrintCommand();
+    EXPECT_EQ(printDialogRuns, 1);
+    EXPECT_FALSE(QFile::exists(pdfPath()));
+    EXPECT_EQ(state.PrintOriginX, 12345);
+    EXPECT_EQ(state.Metrics.PixelsPerInchX, 1);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(PrintControllerTest, PrintsTheFrameWhereTheMarginsPutIt) {
+    struct Case {
+        int scale;
+        int marginLeft;
+        int marginTop;
+    };
+    int fullWidth = 0;
+    for (const Case c : {Case{100, 150, 150}, Case{50, 150, 150}, Case{100, 100, 250}}) {
+        state.PrintScale = c.scale;
+        state.MarginLeft = c.marginLeft;
+        state.MarginTop = c.marginTop;
+        controller->PrintCommand();
+        ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        const QImage page = test::RasterisePdf(pdfPath(), 600, 1500);
+        ASSERT_FALSE(page.isNull()) << "pdftoppm failed";
+        const test::FoundFrame frame = FindFrame(page);
+        ASSERT_TRUE(frame.found);
+
+        // Margins are measured from the sheet's edges (15.0 mm is 354.33 pixels at 600 per
+        // inch); the origin is counted from the printable area's corner.
+        const PrintPlacement placement = controller->placement();
+        const int frameTop = ToDeviceY(26, 600, placement) + ToDeviceY(19, 600, placement);
+        const int left = state.Metrics.PhysicalOffsetX + state.PrintOriginX;
+        const int top = state.Metrics.PhysicalOffsetY + state.PrintOriginY + frameTop;
+        EXPECT_NEAR(left, c.marginLeft * 600 / 254.0, 1.0);
+        EXPECT_NEAR(frame.topLeft.x(), left, 1) << c.scale << " " << c.marginLeft;
+        EXPECT_NEAR(frame.topLeft.y(), top, 1) << c.scale << " " << c.marginTop;
+        EXPECT_NEAR(frame.width, ToDeviceX(707, 600, placement) + 1, 1) << c.scale;
+        if (c.scale == 100 && c.marginLeft == 150) {
+            fullWidth = frame.width;
+        } else if (c.scale == 50) {
+            EXPECT_NEAR(frame.width, fullWidth / 2.0, 2.0);
+        }
+    }
+}
+
+TEST_F(PrintControllerTest, ThePreviewSheetShowsThePageWhereItPrints) {
+    controller->PrintCommand();
+    const QImage printed = test::RasterisePdf(pdfPath(), 600, 1500);
+    ASSERT_FALSE(printed.isNull());
+    ASSERT_TRUE(controller->BuildSheetBitmap());
+    const QImage& sheet = controller->sheetBitmap();
+    EXPECT_EQ(sheet.size(), QSize(state.Metrics.PhysicalWidth, state.Metrics.PhysicalHeight));
+    const test::FoundFrame onSheet = FindFrame(sheet);
+    const test::FoundFrame onPaper = FindFrame(printed);
+    ASSERT_TRUE(onSheet.found && onPaper.found);
+    EXPECT_NEAR(onSheet.topLeft.x(), onPaper.topLeft.x(), 1);
+    EXPECT_NEAR(onSheet.topLeft.y(), onPaper.topLeft.y(), 1);
+    EXPECT_EQ(sheet.pixel(0, 0), qRgb(255, 255, 255));
+    controller->releaseSheetBitmap();
+}
+
+TEST_F(PrintControllerTest, AnOutputThatCannotBeOpenedIsReportedAndNothingIsWritten) {
+    const QString unwritable = dir.filePath(QStringLiteral("missing/folder/month.pdf"));
+    controller->setPrintDialog([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(unwritable);
+        return true;
+    });
+    controller->PrintCommand();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts()[0], PrintFailedMessage(CannotWriteFileReason(unwritable)));
+    EXPECT_FALSE(QFile::exists(unwritable));
+}
+
+TEST_F(PrintControllerTest, APageTooLargeToDrawAbortsTheJobWithAMessage) {
+    controller->setPrintDialog([this](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath());
+        // 1.5 m square at 600 pixels per inch: more than the work bitmap may have.
+        printer.setPageSize(QPageSize(QSizeF(1500, 1500), QPageSize::Millimeter));
+        return true;
+    });
+    controller->PrintCommand();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts()[0], PrintFailedMessage(OutOfMemoryReason()));
+    EXPECT_FALSE(QFile::exists(pdfPath()));
+}
+
+TEST_F(PrintControllerTest, ASheetThatCannotBeHadStopsThePreviewAndALaterOneStartsAfresh) {
+    bool previewOpened = false;
+    auto watchForPreview = [&] {
+        WhenModalOf<TPreviewForm>([&](TPreviewForm* form) {
+            previewOpened = true;
+            form->findChild<QPushButton*>("BTNclose")->click();
+        });
+    };
+    // A0 at 2400 pixels per inch, as a printer would report it.
+    const PrinterMetrics a4 = state.Metrics;
+    state.Metrics = {79440, 112320, 100, 100, 79240, 112120, 2400, 2400};
+    watchForPreview();
+    controller->PreviewCommand();
+    EXPECT_FALSE(previewOpened);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts()[0], MemoryAbortMessage());
+    EXPECT_TRUE(controller->sheetBitmap().isNull());
+
+    // An allocation that fails, as when memory runs out.
+    state.Metrics = a4;
+    controller->setSheetAllocator([](int, int) { return QImage(); });
+    controller->PreviewCommand();
+    EXPECT_FALSE(previewOpened);
+    EXPECT_EQ(messages.texts().size(), 2);
+
+    controller->setSheetAllocator(
+        [](int width, int height) { return QImage(width, height, QImage::Format_RGB16); });
+    controller->PreviewCommand();
+    EXPECT_TRUE(previewOpened);
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(controller->sheetBitmap().isNull());
+    EXPECT_EQ(printDialogRuns, 0); // closing does nothing more
+}
+
+TEST_F(PrintControllerTest, ThePreviewReopensWhereItWasLeft) {
+    WhenModalOf<TPreviewForm>([](TPreviewForm* form) {
+        EXPECT_EQ(form->pos(), QPoint(40, 50));
+        EXPECT_EQ(form->size(), QSize(700, 600));
+        form->move(120, 80);
+        form->resize(900, 640);
+        form->close();
+    });
+    controller->PreviewCommand();
+    EXPECT_EQ(previewBounds, (Bounds{120, 80, 900, 640}));
+
+    WhenModalOf<TPreviewForm>([](TPreviewForm* form) {
+        EXPECT_EQ(form->pos(), QPoint(120, 80));
+        EXPECT_EQ(form->size(), QSize(900, 640));
+        form->findChild<QPushButton*>("BTNclose")->click();
+    });
+    controller->PreviewCommand();
+    EXPECT_EQ(previewBounds, (Bounds{120, 80, 900, 640}));
+    EXPECT_EQ(printDialogRuns, 0);
+}
+
+TEST_F(PrintControllerTest, ThePreviewsPrintButtonRunsTheWholePrintCommand) {
+    WhenModalOf<TPreviewForm>(
+        [](TPreviewForm* form) { form->findChild<QPushButton*>("BTNprint")->click(); });
+    controller->PreviewCommand();
+    EXPECT_EQ(printDialogRuns, 1);
+    EXPECT_TRUE(QFile::exists(pdfPath()));
+}
+
+TEST_F(PrintControllerTest, ThePreviewsPageSetupButtonOpensThePageSetupOnce) {
+    int pageSetupRuns = 0;
+    bool previewAgain = false;
+    WhenModalOf<TPreviewForm>([&](TPreviewForm* form) {
+        WhenModalOf<TPageSetupForm>([&](TPageSetupForm* setup) {
+            ++pageSetupRuns;
+            WhenModalOf<TPreviewForm>([&](TPreviewForm* again) {
+                previewAgain = true;
+                again->close();
+            });
+            setup->findChild<QPushButton*>("BTNcancel")->click();
+        });
+        form->findChild<QPushButton*>("BTNpagesetup")->click();
+    });
+    controller->PreviewCommand();
+    EXPECT_EQ(pageSetupRuns, 1);
+    QTest::qWait(50);
+    EXPECT_FALSE(previewAgain);
+    EXPECT_EQ(printDialogRuns, 0);
+}
+
+TEST_F(PrintControllerTest, PageSetupRecomputesTheOriginOnlyAfterOk) {
+    for (const bool ok : {false, true}) {
+        state.PrintOriginX = 12345;
+        WhenModalOf<TPageSetupForm>([ok](TPageSetupForm* setup) {
+            auto* edit = setup->findChild<QLineEdit*>("LEleftmargin");
+            edit->setText(QStringLiteral("30.0"));
+            setup->findChild<QPushButton*>(ok ? "BTNok" : "BTNcancel")->click();
+        });
+        controller->PageSetupCommand();
+        if (ok) {
+            EXPECT_EQ(state.MarginLeft, 300);
+            EXPECT_EQ(state.PrintOriginX,
+                      static_cast<int>(300 * 600 / 254.0) - state.Metrics.PhysicalOffsetX);
+        } else {
+            EXPECT_EQ(state.MarginLeft, 150);
+            EXPECT_EQ(state.PrintOriginX, 12345);
+        }
+    }
+}
+
+TEST_F(PrintControllerTest, APrinterChosenInPageSetupIsReadAtOnce) {
+    controller->setPrinterChooser([](QPrinter& printer, QWidget*) {
+        // A printer with a 0.5-inch unprintable edge.
+        printer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+        return true;
+    });
+    WhenModalOf<TPageSetupForm>([](TPageSetupForm* setup) {
+        setup->findChild<QPushButton*>("BTNprinter")->click();
+        setup->findChild<QPushButton*>("BTNcancel")->click();
+    });
+    state.PrintOriginX = 12345;
+    controller->PageSetupCommand();
+    EXPECT_EQ(state.Metrics.PhysicalOffsetX, 300);
+    EXPECT_EQ(state.MinMarginLeft, 127);
+    EXPECT_EQ(state.PrintOriginX, 12345); // cancelled: the origin waits for an OK
+}
+
+TEST_F(PrintControllerTest, APrinterWithoutResolutionGetsAMessageInsteadOfAPreview) {
+    state.Metrics.PixelsPerInchX = 0;
+    controller->PreviewCommand();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts()[0], PreviewFailedMessage(NoResolutionReason()));
+}
+
+} // namespace
+} // namespace tavrene
