@@ -32,7 +32,17 @@ bool Running(qint64 pid) {
     return close > 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
 }
 
-// How many help viewers run on this help file.
+// Tests of other programs may run viewers on the same file at the same time; ours are the ones
+// in this test's runtime directory.
+bool SharesOurRuntimeDir(const QString& pid) {
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray ours = "XDG_RUNTIME_DIR=" + qgetenv("XDG_RUNTIME_DIR");
+    return environ.readAll().split('\0').contains(ours);
+}
+
+// How many help viewers of this test run on this help file.
 int ViewersOn(const QString& helpFile) {
     int count = 0;
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
@@ -42,7 +52,8 @@ int ViewersOn(const QString& helpFile) {
             continue;
         const QList<QByteArray> args = cmdline.readAll().split('\0');
         if (args.size() > 1 && args[0].endsWith("/" + HelpViewerName().toUtf8()) &&
-            QString::fromUtf8(args[1]) == helpFile && Running(pid.toLongLong()))
+            QString::fromUtf8(args[1]) == helpFile && Running(pid.toLongLong()) &&
+            SharesOurRuntimeDir(pid))
             ++count;
     }
     return count;
