@@ -16,6 +16,7 @@ class QWidget;
 namespace tavrene {
 
 class PrintController : public QObject {
+    Q_OBJECT
   public:
     // Shows a dialog on the printer; true when the user confirmed it.
     using PrinterDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;

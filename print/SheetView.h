@@ -8,6 +8,7 @@ class QImage;
 namespace tavrene {
 
 class SheetView : public QWidget {
+    Q_OBJECT
   public:
     // buffer is borrowed; it belongs to the preview window and outlives this widget's paints.
     SheetView(const QImage& buffer, QWidget* parent);

@@ -17,6 +17,7 @@ namespace tavrene {
 class UpDown;
 
 class TPageSetupForm : public QDialog {
+    Q_OBJECT
   public:
     // Runs the printer chooser and, when the user confirms, re-reads the printer's metrics
     // (which updates the lower limits given below); true when a printer was chosen.

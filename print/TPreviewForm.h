@@ -17,6 +17,7 @@ namespace tavrene {
 class SheetView;
 
 class TPreviewForm : public QDialog {
+    Q_OBJECT
   public:
     // The results besides QDialog::Accepted (print) and QDialog::Rejected (the close box).
     static constexpr int mrPageSetup = 32785;
