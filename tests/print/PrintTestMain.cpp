@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+#ifndef TAVRENE_REAL_PRINTERS
+    // These tests describe a machine without printers, whatever queues this one has.
+    qputenv("CUPS_SERVER", "/nonexistent/tavrene-no-cups.sock");
+#endif
     QApplication app(argc, argv);
     tavrene::RegisterPageFontSubstitution();
     return RUN_ALL_TESTS();

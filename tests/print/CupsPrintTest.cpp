@@ -1,0 +1,154 @@
+// The print command through a real print queue: CUPS with the cups-pdf backend, which writes
+// every job as a PDF file into the user's ~/PDF folder.
+
+#include "PrintTestSupport.h"
+
+#include "print/PrintController.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tavrene {
+namespace {
+
+using test::BuiltMonth;
+using test::CollectedMessages;
+
+const QString kQueue = QStringLiteral("TavreneTestPDF");
+const QString kPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+
+// Runs a command; its exit code, or -1 when it could not run.
+int Run(const QString& program, const QStringList& arguments, QString* output = nullptr) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000) || !process.waitForFinished(30000)) {
+        return -1;
+    }
+    if (output != nullptr) {
+        *output = QString::fromLocal8Bit(process.readAll());
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool SchedulerRunning() {
+    QString output;
+    return Run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &output) == 0 &&
+           output.contains(QStringLiteral("scheduler is running"));
+}
+
+// Starts the scheduler when it does not run and adds the cups-pdf queue; an empty string when
+// all is ready, else why not.
+QString PrepareQueue() {
+    if (!QFile::exists(kPpd)) {
+        return QStringLiteral("printer-driver-cups-pdf is not installed");
+    }
+    if (!SchedulerRunning()) {
+        Run(QStringLiteral("cupsd"), {});
+        for (int i = 0; i < 100 && !SchedulerRunning(); ++i) {
+            QThread::msleep(100);
+        }
+        if (!SchedulerRunning()) {
+            return QStringLiteral("the CUPS scheduler cannot run here");
+        }
+    }
+    QString output;
+    if (Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kQueue, QStringLiteral("-E"),
+                                        QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+                                        QStringLiteral("-P"), kPpd},
+            &output) != 0) {
+        return QStringLiteral("lpadmin failed: ") + output;
+    }
+    return QString();
+}
+
+// The length of the longest run of inked pixels in any row. The queue's converter may resample
+// the page, which turns one-pixel black lines grey, so any clearly inked pixel counts.
+int LongestInkedRun(const QImage& image) {
+    int longest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = qGray(image.pixel(x, y)) < 224 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+QStringList PdfFiles(const QDir& folder) {
+    return folder.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+TEST(CupsPrintTest, ThePrintCommandReachesARealQueueAndItsPdfHoldsThePage) {
+    const QString notReady = PrepareQueue();
+    if (!notReady.isEmpty()) {
+        GTEST_SKIP() << notReady.toStdString();
+    }
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(kQueue));
+
+    const QDir output(QDir::homePath() + QStringLiteral("/PDF"));
+    const QStringList before = PdfFiles(output);
+
+    QWidget window;
+    PrintState state;
+    Bounds previewBounds;
+    BuiltMonth month(2013, 3);
+    CollectedMessages messages;
+    auto* controller =
+        new PrintController(&window, state, previewBounds, [&] { return month.Source(true); });
+    controller->start();
+    controller->setPrintDialog([](QPrinter& printer, QWidget*) {
+        printer.setPrinterName(kQueue);
+        return true;
+    });
+    controller->PrintCommand();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(controller->printer().printerName(), kQueue);
+    EXPECT_GT(state.Metrics.PixelsPerInchX, 0);
+
+    // The queue works on its own time: wait for the new file.
+    QString written;
+    QElapsedTimer timer;
+    timer.start();
+    while (written.isEmpty() && timer.elapsed() < 90000) {
+        for (const QString& name : PdfFiles(output)) {
+            if (!before.contains(name)) {
+                written = output.filePath(name);
+            }
+        }
+        QThread::msleep(200);
+    }
+    ASSERT_FALSE(written.isEmpty()) << "the queue wrote no PDF into " << output.path().toStdString();
+    QFile pdf(written);
+    for (int i = 0; i < 50 && pdf.size() == 0; ++i) {
+        QThread::msleep(100);
+    }
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+
+    // The month's frame is on the page the queue produced. Its lines are one printer pixel
+    // wide, so look at the top of the page at the printer's own resolution.
+    const int ppi = state.Metrics.PixelsPerInchX;
+    const QImage page = test::RasterisePdf(written, ppi, ppi * 2);
+    ASSERT_FALSE(page.isNull());
+    // The frame's top line: 707 screen pixels at 96 per inch, about 7.4 inches.
+    const int frameLine = LongestInkedRun(page);
+    EXPECT_NEAR(frameLine, 707 * ppi / 96, ppi / 20);
+    if (!HasFailure()) {
+        QFile::remove(written);
+    }
+}
+
+} // namespace
+} // namespace tavrene
