@@ -10,17 +10,17 @@ namespace tavrene {
 // its background first.
 class PagePaintBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     PagePaintBox(const QImage* page, QWidget* parent);
 
-signals:
+  signals:
     void mouseMoved(QPoint position);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     const QImage* page_;
 };
 

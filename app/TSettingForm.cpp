@@ -1,20 +1,11 @@
 #include "app/TSettingForm.h"
+#include "platform/DialogFont.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
 
 namespace tavrene {
-namespace {
-
-QFont DialogFont() {
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(11);
-    return font;
-}
-
-} // namespace
-
 TSettingForm::TSettingForm(QWidget* owner, AppOptions& target)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),

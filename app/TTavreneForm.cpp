@@ -1,4 +1,5 @@
 #include "app/TTavreneForm.h"
+#include "platform/DialogFont.h"
 
 #include "app/HelpLauncher.h"
 #include "app/PagePaintBox.h"
@@ -29,16 +30,6 @@
 
 namespace tavrene {
 
-namespace {
-
-QFont DialogFont() {
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(11);
-    return font;
-}
-
-} // namespace
-
 TTavreneForm::TTavreneForm(StartupEnvironment environment)
     : exeDir_(environment.exeDir.isEmpty() ? QCoreApplication::applicationDirPath()
                                            : environment.exeDir),
@@ -53,8 +44,8 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     setFont(DialogFont());
     createControls();
     createMenus();
-    print_ = new PrintController(this, printState_, settings_.preview,
-                                 [this] { return pageSource(); });
+    print_ =
+        new PrintController(this, printState_, settings_.preview, [this] { return pageSource(); });
     connectHandlers();
 }
 
@@ -168,7 +159,9 @@ void TTavreneForm::connectHandlers() {
     connect(MMHIversion, &QAction::triggered, this, &TTavreneForm::OpenVersionForm);
 }
 
-QString TTavreneForm::settingsFilePath() const { return SettingsFilePath(exeDir_); }
+QString TTavreneForm::settingsFilePath() const {
+    return SettingsFilePath(exeDir_);
+}
 
 bool TTavreneForm::FormCreate() {
     loadSettings();

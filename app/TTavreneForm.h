@@ -31,13 +31,13 @@ class UpDown;
 
 // What the window takes from its surroundings; tests replace both.
 struct StartupEnvironment {
-    QString exeDir;                // where "Tavrene.ini" lives; empty: the executable's folder
-    std::function<QDate()> clock;  // today's date; empty: the local date
+    QString exeDir;               // where "Tavrene.ini" lives; empty: the executable's folder
+    std::function<QDate()> clock; // today's date; empty: the local date
 };
 
 class TTavreneForm : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TTavreneForm(StartupEnvironment environment = {});
     ~TTavreneForm() override;
 
@@ -62,10 +62,10 @@ public:
     HoverTip* hoverTip() const { return hoverTip_; }
     QString settingsFilePath() const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void createControls();
     void createMenus();
     void connectHandlers();

@@ -1,4 +1,5 @@
 #include "app/TVersionForm.h"
+#include "platform/DialogFont.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -9,16 +10,6 @@
 #endif
 
 namespace tavrene {
-namespace {
-
-QFont DialogFont() {
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(11);
-    return font;
-}
-
-} // namespace
-
 TVersionForm::TVersionForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint) {

@@ -12,7 +12,8 @@ void ApplyOuterBounds(QWidget* window, const Bounds& bounds) {
     const int frameWidth = frame.width() - client.width();
     const int frameHeight = frame.height() - client.height();
     window->move(bounds.left, bounds.top);
-    window->resize(std::max(1, bounds.width - frameWidth), std::max(1, bounds.height - frameHeight));
+    window->resize(std::max(1, bounds.width - frameWidth),
+                   std::max(1, bounds.height - frameHeight));
 }
 
 Bounds OuterBounds(const QWidget* window) {

@@ -10,24 +10,24 @@ namespace tavrene {
 constexpr int DayNumber(int year, int month, int day) {
     using namespace std::chrono;
     constexpr sys_days epoch = std::chrono::year{1899} / December / 30;
-    const sys_days date = std::chrono::year{year} / static_cast<unsigned>(month) /
-                          static_cast<unsigned>(day);
+    const sys_days date =
+        std::chrono::year{year} / static_cast<unsigned>(month) / static_cast<unsigned>(day);
     return (date - epoch).count();
 }
 
 // 28..31, with the Gregorian leap-year rule for February.
 constexpr int DaysInMonth(int year, int month) {
     using namespace std::chrono;
-    const year_month_day_last last{std::chrono::year{year},
-                                   month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
+    const year_month_day_last last{
+        std::chrono::year{year}, month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
     return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 // 1 = Sunday .. 7 = Saturday.
 constexpr int WeekdayNumber(int year, int month, int day) {
     using namespace std::chrono;
-    const sys_days date = std::chrono::year{year} / static_cast<unsigned>(month) /
-                          static_cast<unsigned>(day);
+    const sys_days date =
+        std::chrono::year{year} / static_cast<unsigned>(month) / static_cast<unsigned>(day);
     return static_cast<int>(weekday{date}.c_encoding()) + 1;
 }
 

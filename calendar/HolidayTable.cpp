@@ -6,19 +6,29 @@ namespace tavrene {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Weekday letter of a day code to its column; any other non-digit means Monday.
 int ColumnOfLetter(char letter) {
     switch (letter) {
-    case 's': return 0;
-    case 'm': return 1;
-    case 't': return 2;
-    case 'w': return 3;
-    case 'h': return 4;
-    case 'f': return 5;
-    case 'a': return 6;
-    default: return 1;
+    case 's':
+        return 0;
+    case 'm':
+        return 1;
+    case 't':
+        return 2;
+    case 'w':
+        return 3;
+    case 'h':
+        return 4;
+    case 'f':
+        return 5;
+    case 'a':
+        return 6;
+    default:
+        return 1;
     }
 }
 
@@ -62,9 +72,13 @@ int FindHoliday(const HolidayTable& table, int year, int month, int day, int occ
     return -1;
 }
 
-int VernalEquinoxDay(int year) { return EquinoxDay(year, 20.8357, 20.8431); }
+int VernalEquinoxDay(int year) {
+    return EquinoxDay(year, 20.8357, 20.8431);
+}
 
-int AutumnalEquinoxDay(int year) { return EquinoxDay(year, 23.2588, 23.2488); }
+int AutumnalEquinoxDay(int year) {
+    return EquinoxDay(year, 23.2588, 23.2488);
+}
 
 void PatchEquinoxRows(HolidayTable& table, int year) {
     for (HolidayRule& rule : table) {

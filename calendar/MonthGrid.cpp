@@ -10,12 +10,18 @@ namespace tavrene {
 namespace {
 
 // Every operand is positive for the years 1970..2050, so % is a true modulo here.
-int FirstDaySexagenaryIndex(int year, int month) { return (DayNumber(year, month, 1) + 8) % 60; }
+int FirstDaySexagenaryIndex(int year, int month) {
+    return (DayNumber(year, month, 1) + 8) % 60;
+}
 
-int YearSexagenaryIndex(int year) { return (year - 4) % 60; } // 1984 is 甲子
+int YearSexagenaryIndex(int year) {
+    return (year - 4) % 60;
+} // 1984 is 甲子
 
 // Every calendar month is one step: January 1970 is 13, February 1984 is 2.
-int MonthSexagenaryIndex(int year, int month) { return (12 * year + month - 23628) % 60; }
+int MonthSexagenaryIndex(int year, int month) {
+    return (12 * year + month - 23628) % 60;
+}
 
 std::int32_t DayColor(int column, int holiday) {
     if (column == 0 || holiday >= 0) {
@@ -26,7 +32,9 @@ std::int32_t DayColor(int column, int holiday) {
 
 } // namespace
 
-void ClearMonthGrid(MonthGrid& grid) { grid.cells.fill(DayCell{}); }
+void ClearMonthGrid(MonthGrid& grid) {
+    grid.cells.fill(DayCell{});
+}
 
 void FillMonthGrid(MonthGrid& grid, const HolidayTable& table, int year, int month) {
     ClearMonthGrid(grid);

@@ -28,8 +28,8 @@ struct DayCell {
 
 struct MonthGrid {
     std::array<DayCell, kGridCells> cells{}; // index = row * 7 + column
-    std::int32_t firstWeekday = 0;            // weekday number of the 1st
-    std::int32_t daysInMonth = 0;             // 28..31
+    std::int32_t firstWeekday = 0;           // weekday number of the 1st
+    std::int32_t daysInMonth = 0;            // 28..31
     std::int32_t firstDaySexagenaryIndex = 0;
     std::int32_t yearSexagenaryIndex = 0;
     std::int32_t monthSexagenaryIndex = 0;

@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::int32_t kNamedSunday = kNamedHolidayFlag | 1;
 
-bool IsNamed(const DayCell& cell) { return (cell.flags & kNamedHolidayFlag) != 0; }
+bool IsNamed(const DayCell& cell) {
+    return (cell.flags & kNamedHolidayFlag) != 0;
+}
 
 void Mark(DayCell& cell, int row) {
     cell.color = kColorRed;

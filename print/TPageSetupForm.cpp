@@ -1,4 +1,5 @@
 #include "print/TPageSetupForm.h"
+#include "platform/DialogFont.h"
 
 #include "platform/DigitEdit.h"
 #include "platform/UpDown.h"
@@ -83,9 +84,7 @@ TPageSetupForm::TPageSetupForm(QWidget* owner, std::int32_t& printScale,
     setWindowTitle(QStringLiteral("ページ設定"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(DialogFont());
     setFixedSize(274, 128);
     createControls();
     connectHandlers();

@@ -1,4 +1,5 @@
 #include "print/TPreviewForm.h"
+#include "platform/DialogFont.h"
 
 #include "print/AreaScale.h"
 #include "print/SheetView.h"
@@ -33,9 +34,7 @@ TPreviewForm::TPreviewForm(QWidget* owner, const PrinterMetrics& metrics, const 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(DialogFont());
     createControls();
     resize(kDesignClientSize);
     FormCreate();

@@ -1,4 +1,5 @@
 #include "tools/TDaysForm.h"
+#include "platform/DialogFont.h"
 
 #include "calendar/DayNumber.h"
 #include "platform/DigitEdit.h"
@@ -74,9 +75,7 @@ TDaysForm::TDaysForm(QWidget* owner, std::function<QDate()> today)
                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       today_(std::move(today)) {
     setWindowTitle(QStringLiteral("日数計算"));
-    QFont dialogFont(QStringLiteral("IPAPGothic"));
-    dialogFont.setPixelSize(11);
-    setFont(dialogFont);
+    setFont(DialogFont());
     setFixedSize(515, 105);
     createControls();
     arrangeTabOrder();

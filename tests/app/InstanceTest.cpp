@@ -20,7 +20,7 @@ namespace {
 const QString kInstanceName = QStringLiteral("Tavrene_349BAB03-11B3-4D22-9C75-B4EDB7DEA6E4");
 
 class InstanceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         QDir(home.path()).mkpath(QStringLiteral("runtime"));

@@ -21,7 +21,7 @@ const QColor kLime(0, 255, 0);
 
 // A main window over its own settings folder, with a fixed today.
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void WriteSettings(const QByteArray& text) {
         QFile file(dir.filePath(QStringLiteral("Tavrene.ini")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

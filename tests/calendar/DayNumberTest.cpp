@@ -16,7 +16,8 @@ TEST(DayNumber, ConsecutiveDaysAndWeekdaysOverTheWholeRange) {
             ASSERT_GE(length, 28);
             ASSERT_LE(length, 31);
             for (int day = 1; day <= length; ++day) {
-                ASSERT_EQ(DayNumber(year, month, day), expected) << year << '-' << month << '-' << day;
+                ASSERT_EQ(DayNumber(year, month, day), expected)
+                    << year << '-' << month << '-' << day;
                 ASSERT_EQ(WeekdayNumber(year, month, day), weekday);
                 ++expected;
                 weekday = weekday % 7 + 1;

@@ -77,7 +77,9 @@ TEST(MonthGrid, EmptyBeforeTheFirstBuild) {
 }
 
 TEST(MonthGrid, MonthShapes) {
-    struct Case { int year, month, firstWeekday, days, firstCell, rows; };
+    struct Case {
+        int year, month, firstWeekday, days, firstCell, rows;
+    };
     const Case cases[] = {
         {2015, 2, 1, 28, 0, 4},  // starts on a Sunday, 28 days
         {2011, 10, 7, 31, 6, 6}, // starts on a Saturday
@@ -128,7 +130,8 @@ TEST(MonthGrid, HolidayColoursAndFlags) {
     EXPECT_EQ(nov2012.Day(4).color, kColorRed);   // ordinary Sunday
     EXPECT_EQ(nov2012.Day(4).flags, 1);
 
-    const DayCell& sundayHoliday = BuiltMonth(2013, 11).Day(3);
+    const BuiltMonth nov2013(2013, 11);
+    const DayCell& sundayHoliday = nov2013.Day(3);
     EXPECT_EQ(sundayHoliday.flags, 9);
 }
 

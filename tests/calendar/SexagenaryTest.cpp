@@ -19,10 +19,13 @@ TEST(Sexagenary, EveryEntryJoinsItsStemAndBranch) {
 }
 
 TEST(Sexagenary, KnownEntries) {
-    struct Case { int index; std::u16string_view name, reading; };
+    struct Case {
+        int index;
+        std::u16string_view name, reading;
+    };
     const Case cases[] = {
-        {0, u"甲子", u"きのえね"},  {3, u"丁卯", u"ひのとう"},      {13, u"丁丑", u"ひのとうし"},
-        {29, u"癸巳", u"みずのとみ"}, {42, u"丙午", u"ひのえうま"}, {46, u"庚戌", u"かのえいぬ"},
+        {0, u"甲子", u"きのえね"},      {3, u"丁卯", u"ひのとう"},    {13, u"丁丑", u"ひのとうし"},
+        {29, u"癸巳", u"みずのとみ"},   {42, u"丙午", u"ひのえうま"}, {46, u"庚戌", u"かのえいぬ"},
         {54, u"戊午", u"つちのえうま"}, {59, u"癸亥", u"みずのとい"},
     };
     for (const Case& c : cases) {

@@ -13,7 +13,10 @@ constexpr int kCit = kCitizensHolidayRow;
 } // namespace
 
 TEST(SubstituteHolidays, MarkedDays) {
-    struct Case { int year, month, day, row; const char* why; };
+    struct Case {
+        int year, month, day, row;
+        const char* why;
+    };
     const Case cases[] = {
         {1973, 4, 30, kSub, "29 April 1973 is a Sunday holiday after the law of 12 April"},
         {1973, 2, 12, -1, "11 February 1973 is a Sunday holiday before the law"},
@@ -39,7 +42,8 @@ TEST(SubstituteHolidays, MarkedDays) {
     for (const Case& c : cases) {
         const BuiltMonth m(c.year, c.month);
         const DayCell& cell = m.Day(c.day);
-        EXPECT_EQ(cell.holidayIndex, c.row) << c.year << '-' << c.month << '-' << c.day << ": " << c.why;
+        EXPECT_EQ(cell.holidayIndex, c.row)
+            << c.year << '-' << c.month << '-' << c.day << ": " << c.why;
         if (c.row >= 0) {
             EXPECT_EQ(cell.color, kColorRed) << c.why;
         }

@@ -63,9 +63,9 @@ QString PrepareQueue() {
         }
     }
     QString output;
-    if (Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), kQueue, QStringLiteral("-E"),
-                                        QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
-                                        QStringLiteral("-P"), kPpd},
+    if (Run(QStringLiteral("lpadmin"),
+            {QStringLiteral("-p"), kQueue, QStringLiteral("-E"), QStringLiteral("-v"),
+             QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), kPpd},
             &output) != 0) {
         return QStringLiteral("lpadmin failed: ") + output;
     }
@@ -129,7 +129,8 @@ TEST(CupsPrintTest, ThePrintCommandReachesARealQueueAndItsPdfHoldsThePage) {
         }
         QThread::msleep(200);
     }
-    ASSERT_FALSE(written.isEmpty()) << "the queue wrote no PDF into " << output.path().toStdString();
+    ASSERT_FALSE(written.isEmpty())
+        << "the queue wrote no PDF into " << output.path().toStdString();
     QFile pdf(written);
     for (int i = 0; i < 50 && pdf.size() == 0; ++i) {
         QThread::msleep(100);
