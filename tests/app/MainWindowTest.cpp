@@ -2,13 +2,18 @@
 
 #include "calendar/Colors.h"
 #include "platform/UpDown.h"
+#include "render/HoverTip.h"
 #include "tools/TDaysForm.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -177,4 +182,64 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsFile) {
     EXPECT_EQ(saved.value(QStringLiteral("Option/Month")).toInt(), 12);
     EXPECT_EQ(saved.value(QStringLiteral("Print/Mleft")).toInt(), 150);
     EXPECT_TRUE(saved.contains(QStringLiteral("Form/Width")));
+}
+
+TEST_F(MainWindowTest, HoverTipReadsTheNameUnderThePointer) {
+    WriteSettings("[Option]\nYrmn=0\nYear=2013\nMonth=1\nEto=1\n");
+    TTavreneForm& window = Open();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PNTBmain"));
+    HoverTip* tip = window.hoverTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->IsTipHidden());
+
+    QTest::mouseMove(paintBox, QPoint(60, 70)); // the year's name: 癸巳
+    EXPECT_FALSE(tip->IsTipHidden());
+    EXPECT_EQ(tip->TipText(), QStringLiteral("みずのとみ"));
+    EXPECT_EQ(tip->pos(), paintBox->mapToGlobal(QPoint(60, 70)) + QPoint(15, 15));
+
+    QTest::mouseMove(paintBox, QPoint(400, 40)); // the month number: nothing to explain
+    EXPECT_TRUE(tip->IsTipHidden());
+}
+
+TEST_F(MainWindowTest, NoHoverTipWithoutTheSexagenaryNames) {
+    WriteSettings("[Option]\nYrmn=0\nYear=2013\nMonth=1\nEto=0\n");
+    TTavreneForm& window = Open();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(window.findChild<QWidget*>(QStringLiteral("PNTBmain")), QPoint(60, 70));
+    EXPECT_TRUE(window.hoverTip()->IsTipHidden());
+    EXPECT_EQ(window.gridTop(), 96);
+}
+
+TEST_F(MainWindowTest, OptionsOkRedrawsTheSexagenaryNamesAtOnce) {
+    WriteSettings("[Option]\nYrmn=0\nYear=2013\nMonth=3\nEto=1\n");
+    TTavreneForm& window = Open();
+    EXPECT_EQ(window.gridTop(), 112);
+    const auto answer = [](bool showEto, const char* button) {
+        QTimer::singleShot(0, [showEto, button] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QCheckBox*>(QStringLiteral("Ceto"))->setChecked(showEto);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(button)),
+                              Qt::LeftButton);
+        });
+    };
+    QAction* options = window.findChild<QAction*>(QStringLiteral("MMOIsetting"));
+
+    answer(false, "BTNcancel");
+    options->trigger();
+    EXPECT_EQ(window.appOptions().ShowEto, 1);
+    EXPECT_EQ(window.gridTop(), 112);
+
+    answer(false, "BTNok");
+    options->trigger();
+    EXPECT_EQ(window.appOptions().ShowEto, 0);
+    EXPECT_EQ(window.gridTop(), 96); // redrawn without the names
+    EXPECT_EQ(window.monthGrid().daysInMonth, 31);
+
+    answer(true, "BTNok");
+    options->trigger();
+    EXPECT_EQ(window.gridTop(), 112);
 }
