@@ -79,7 +79,6 @@ class RowDecoder {
         return rgb_;
     }
 
-  private:
     static QRgb FromRgb16(std::uint16_t p) {
         const std::uint32_t r = (p >> 11) & 0x1f;
         const std::uint32_t g = (p >> 5) & 0x3f;
@@ -87,6 +86,7 @@ class RowDecoder {
         return qRgb((r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2));
     }
 
+  private:
     const QImage& source_;
     std::vector<QRgb> rgb_;
 };
@@ -106,6 +106,46 @@ void FilterRow(const std::vector<QRgb>& row, const AxisWeights& across,
             r += qRed(*pixel) * w;
             g += qGreen(*pixel) * w;
             b += qBlue(*pixel) * w;
+        }
+        out[3 * d] = (r + 128) >> 8;
+        out[3 * d + 1] = (g + 128) >> 8;
+        out[3 * d + 2] = (b + 128) >> 8;
+    }
+}
+
+// What FilterRow gives for a stretch of white: each channel 255 * kOne, rounded to 8.8.
+constexpr std::uint32_t kWhiteFiltered = 255u << 8;
+
+bool IsWhite16(const std::uint16_t* pixels, std::int32_t count) {
+    return std::all_of(pixels, pixels + count, [](std::uint16_t p) { return p == 0xffff; });
+}
+
+// FilterRow straight from a 16-bit row, without decoding it first. A sheet is mostly paper, so
+// a white stretch, or a white row, takes the white result at once: the weights of one target
+// pixel sum to kOne exactly, so it is the very value the sum would give.
+void FilterRow16(const std::uint16_t* line, std::int32_t sourceWidth, const AxisWeights& across,
+                 std::vector<std::uint32_t>& out) {
+    const std::size_t columns = across.first.size();
+    if (IsWhite16(line, sourceWidth)) {
+        std::fill(out.begin(), out.begin() + 3 * columns, kWhiteFiltered);
+        return;
+    }
+    for (std::size_t d = 0; d < columns; ++d) {
+        const std::uint16_t* pixel = line + across.first[d];
+        const std::int32_t count = across.start[d + 1] - across.start[d];
+        if (IsWhite16(pixel, count)) {
+            out[3 * d] = out[3 * d + 1] = out[3 * d + 2] = kWhiteFiltered;
+            continue;
+        }
+        std::uint32_t r = 0;
+        std::uint32_t g = 0;
+        std::uint32_t b = 0;
+        for (std::int32_t k = across.start[d]; k < across.start[d + 1]; ++k, ++pixel) {
+            const std::uint32_t w = across.weights[k];
+            const QRgb rgb = RowDecoder::FromRgb16(*pixel);
+            r += qRed(rgb) * w;
+            g += qGreen(rgb) * w;
+            b += qBlue(rgb) * w;
         }
         out[3 * d] = (r + 128) >> 8;
         out[3 * d + 1] = (g + 128) >> 8;
@@ -135,7 +175,13 @@ void ScaleAreaAverage(const QImage& source, QImage& target, int x, int y, int wi
         for (std::int32_t k = down.start[d]; k < down.start[d + 1]; ++k, ++sourceRow) {
             // Neighbouring target rows share their boundary source row; filter it once.
             if (sourceRow != filteredRow) {
-                FilterRow(decoder.row(sourceRow), across, filtered);
+                if (source.format() == QImage::Format_RGB16) {
+                    FilterRow16(
+                        reinterpret_cast<const std::uint16_t*>(source.constScanLine(sourceRow)),
+                        source.width(), across, filtered);
+                } else {
+                    FilterRow(decoder.row(sourceRow), across, filtered);
+                }
                 filteredRow = sourceRow;
             }
             const std::uint32_t w = down.weights[k];

@@ -5,6 +5,7 @@
 #include "print/PrintMessages.h"
 #include "print/TPageSetupForm.h"
 #include "print/TPreviewForm.h"
+#include "render/LargeImage.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -69,7 +70,7 @@ QImage AllocateSheet(int width, int height) {
         return {};
     }
     // Two bytes a pixel hold the page's colours exactly, at half the memory of 32-bit pixels.
-    return QImage(width, height, QImage::Format_RGB16);
+    return AllocateLargeImage(width, height, QImage::Format_RGB16);
 }
 
 } // namespace
@@ -190,12 +191,19 @@ bool PrintController::BuildSheetBitmap() {
         return false;
     }
     SheetBitmap.fill(Qt::white);
-    QPainter painter(&SheetBitmap);
-    // The sheet's corner is the paper's; the printer's origin is the printable area's corner.
-    painter.translate(m.PhysicalOffsetX, m.PhysicalOffsetY);
-    const bool drawn =
-        PrintMonthPage(painter, currentPage_(), placement(), m.PixelsPerInchX, m.PixelsPerInchY);
-    painter.end();
+    const QPoint areaOffset(m.PhysicalOffsetX, m.PhysicalOffsetY);
+    bool drawn = false;
+    if (SheetBitmap.format() == QImage::Format_RGB16 && SheetBitmap.devicePixelRatio() == 1.0) {
+        // Straight into the sheet: a work bitmap would double the memory the preview needs.
+        drawn = PrintMonthPageOnSheet(SheetBitmap, areaOffset, currentPage_(), placement(),
+                                      m.PixelsPerInchX, m.PixelsPerInchY);
+    } else {
+        QPainter painter(&SheetBitmap);
+        // The sheet's corner is the paper's; the printer's origin is the printable area's corner.
+        painter.translate(areaOffset);
+        drawn = PrintMonthPage(painter, currentPage_(), placement(), m.PixelsPerInchX,
+                               m.PixelsPerInchY);
+    }
     if (!drawn) {
         SheetBitmap = QImage();
     }

@@ -2,6 +2,7 @@
 
 #include "calendar/Colors.h"
 #include "calendar/Sexagenary.h"
+#include "render/LargeImage.h"
 #include "render/PageColors.h"
 #include "render/PageFonts.h"
 #include "render/PageLayout.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -169,17 +171,63 @@ DeviceScale PrintScale(const PrintPlacement& placement, int ppiX, int ppiY) {
     return {ppiX, ppiY, placement.scale, placement.screenPpiX, placement.screenPpiY};
 }
 
-QImage CreateWorkBitmap(std::int64_t width, std::int64_t height) {
-    if (width > kMaxWorkBitmapSide || height > kMaxWorkBitmapSide) {
+bool WorkBitmapFits(std::int64_t width, std::int64_t height) {
+    return width <= kMaxWorkBitmapSide && height <= kMaxWorkBitmapSide;
+}
+
+QImage CreateWorkBitmap(std::int64_t width, std::int64_t height, QImage::Format format) {
+    if (!WorkBitmapFits(width, height)) {
         return {};
     }
-    // Two bytes a pixel hold black, white, red and blue exactly and keep a sheet at 1200 pixels
-    // per inch at half the memory of 32-bit pixels.
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB16);
+    QImage image = AllocateLargeImage(static_cast<int>(width), static_cast<int>(height), format);
     if (!image.isNull()) {
         image.fill(Qt::white);
     }
     return image;
+}
+
+bool IsImage(const QPainter& target) {
+    const QPaintDevice* device = target.device();
+    return device != nullptr && device->devType() == QInternal::Image;
+}
+
+bool IsWhiteRun(const QRgb* pixels, int count) {
+    return std::all_of(pixels, pixels + count, [](QRgb p) { return (p | 0xff000000u) == ~0u; });
+}
+
+// The bounding box of the pixels that are not white in a 32-bit bitmap.
+QRect InkBounds(const QImage& image) {
+    const int width = image.width();
+    const auto row = [&image](int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    };
+    int top = 0;
+    while (top < image.height() && IsWhiteRun(row(top), width)) {
+        ++top;
+    }
+    if (top == image.height()) {
+        return {};
+    }
+    int bottom = image.height() - 1;
+    while (IsWhiteRun(row(bottom), width)) {
+        --bottom;
+    }
+    int left = width - 1;
+    int right = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* line = row(y);
+        int x = 0;
+        while (x < left && (line[x] | 0xff000000u) == ~0u) {
+            ++x;
+        }
+        left = x;
+        x = width - 1;
+        while (x > right && (line[x] | 0xff000000u) == ~0u) {
+            --x;
+        }
+        right = x;
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace
@@ -224,7 +272,9 @@ bool PrintMonthPage(QPainter& target, const PageSource& source, const PrintPlace
     if (width < 1 || height < 1) {
         return true;
     }
-    QImage work = CreateWorkBitmap(width, height);
+    const bool ontoImage = IsImage(target);
+    QImage work =
+        CreateWorkBitmap(width, height, ontoImage ? QImage::Format_RGB16 : QImage::Format_RGB32);
     if (work.isNull()) {
         return false;
     }
@@ -238,7 +288,43 @@ bool PrintMonthPage(QPainter& target, const PageSource& source, const PrintPlace
     if (engine != nullptr && engine->hasFeature(QPaintEngine::PorterDuff)) {
         target.setCompositionMode(QPainter::CompositionMode_Source);
     }
-    target.drawImage(QPoint(placement.originX, placement.originY), work);
+    const QPoint origin(placement.originX, placement.originY);
+    if (ontoImage) {
+        target.drawImage(origin, work);
+        return true;
+    }
+    // A printer's page is blank paper: the white around the page needs no pixels, and the
+    // engine compresses and stores only what it is handed. A view of the inked part, not a
+    // copy; the engine stores it without loss (the PDF engine would otherwise write JPEG,
+    // which leaves grey specks around black lines).
+    const QRect ink = InkBounds(work);
+    if (ink.isEmpty()) {
+        return true;
+    }
+    const QImage inked(work.constScanLine(ink.top()) + ink.left() * 4, ink.width(), ink.height(),
+                       work.bytesPerLine(), work.format());
+    target.setRenderHint(QPainter::LosslessImageRendering);
+    target.drawImage(origin + ink.topLeft(), inked);
+    return true;
+}
+
+bool PrintMonthPageOnSheet(QImage& sheet, QPoint areaOffset, const PageSource& source,
+                           const PrintPlacement& placement, int ppiX, int ppiY) {
+    const std::int64_t width = std::int64_t{placement.printableWidth} - placement.originX;
+    const std::int64_t height = std::int64_t{placement.printableHeight} - placement.originY;
+    if (width < 1 || height < 1) {
+        return true;
+    }
+    if (!WorkBitmapFits(width, height)) {
+        return false;
+    }
+    QPainter painter(&sheet);
+    painter.translate(areaOffset.x() + placement.originX, areaOffset.y() + placement.originY);
+    // The work bitmap's extent: white where the page leaves it so, and nothing drawn beyond.
+    const QRect area(0, 0, static_cast<int>(width), static_cast<int>(height));
+    painter.setClipRect(area);
+    painter.fillRect(area, Qt::white);
+    DrawPage(painter, GeometryFor(PrintScale(placement, ppiX, ppiY), source), source, 0);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "calendar/HolidayTable.h"
 #include "calendar/MonthGrid.h"
 
+#include <QPoint>
+
 class QImage;
 class QPainter;
 
@@ -56,5 +58,13 @@ int ToDeviceY(int v, int ppiY, const PrintPlacement& placement);
 // mode where its engine has one.
 bool PrintMonthPage(QPainter& target, const PageSource& source, const PrintPlacement& placement,
                     int ppiX, int ppiY);
+
+// The same pixels as PrintMonthPage onto a painter on sheet translated by areaOffset (where the
+// printable area's top-left lies on the sheet), drawn straight into the sheet instead of
+// through a work bitmap of nearly the sheet's size. sheet must be QImage::Format_RGB16, the
+// work bitmap's format for bitmaps, at device pixel ratio 1. False only when the area is beyond
+// what the raster engine can draw; an empty area draws nothing and gives true.
+bool PrintMonthPageOnSheet(QImage& sheet, QPoint areaOffset, const PageSource& source,
+                           const PrintPlacement& placement, int ppiX, int ppiY);
 
 } // namespace tavrene

@@ -83,6 +83,31 @@ TEST(ScaleAreaAverage, AgreesWithQtsSmoothScaling) {
     }
 }
 
+TEST(ScaleAreaAverage, A16BitSheetScalesAsItsExact32BitCopy) {
+    // Paper with text-like ink: white rows, white stretches and blended edges side by side.
+    QImage sheet(1237, 1749, QImage::Format_RGB16);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRandomGenerator random(7);
+    for (int i = 0; i < 300; ++i) {
+        const QColor colors[] = {Qt::black, QColor(255, 0, 0), QColor(0, 0, 255)};
+        painter.setPen(QPen(colors[i % 3], random.bounded(1, 6)));
+        painter.drawLine(QPointF(random.bounded(1237.0), random.bounded(200, 1500)),
+                         QPointF(random.bounded(1237.0), random.bounded(200, 1500)));
+    }
+    painter.end();
+    const QImage exact = sheet.convertToFormat(QImage::Format_RGB32); // every value kept
+
+    for (const QSize size : {QSize(577, 817), QSize(793, 1122), QSize(61, 89)}) {
+        QImage fromSheet = Target(820, 1140);
+        QImage fromCopy = Target(820, 1140);
+        ScaleAreaAverage(sheet, fromSheet, 7, 3, size.width(), size.height());
+        ScaleAreaAverage(exact, fromCopy, 7, 3, size.width(), size.height());
+        EXPECT_TRUE(fromSheet == fromCopy) << size.width();
+    }
+}
+
 TEST(ScaleAreaAverage, ARectangleReachingOutsideTheTargetIsClipped) {
     QImage sheet(100, 100, QImage::Format_RGB16);
     sheet.fill(QColor(255, 0, 0));

@@ -120,6 +120,40 @@ TEST_F(PrintControllerTest, PrintsTheFrameWhereTheMarginsPutIt) {
     }
 }
 
+TEST_F(PrintControllerTest, ThePrintedLinesStayExactlyBlackOnExactlyWhitePaper) {
+    controller->PrintCommand();
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    const QImage page =
+        test::RasterisePdf(pdfPath(), 600, 1500).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull()) << "pdftoppm failed";
+    const test::FoundFrame frame = FindFrame(page);
+    ASSERT_TRUE(frame.found);
+    const PrintPlacement placement = controller->placement();
+    const int left = frame.topLeft.x();
+    const int top = frame.topLeft.y();
+    const int right = left + ToDeviceX(707, 600, placement);
+    const int pitch = ToDeviceX(101, 600, placement);
+    const auto pixel = [&page](int x, int y) { return page.pixel(x, y) | 0xff000000u; };
+    // The rasteriser may spread a line over two pixels where the page does not fall on its
+    // pixel grid; one pixel further the paper must be exactly white, and the frame's left line
+    // exactly black along its length.
+    for (int y = top + 8; y < top + 30; ++y) {
+        ASSERT_EQ(pixel(left, y), qRgb(0, 0, 0)) << y;
+    }
+    for (int y = top - 8; y <= top + 12; ++y) {
+        if (y >= top - 1 && y <= top + 1) {
+            continue;
+        }
+        for (int x = left + 2; x < right - 1; ++x) {
+            const int fromLine = (x - left) % pitch;
+            if (y > top && (fromLine <= 1 || fromLine >= pitch - 1)) {
+                continue; // a vertical line
+            }
+            ASSERT_EQ(pixel(x, y), qRgb(255, 255, 255)) << x << ',' << y - top;
+        }
+    }
+}
+
 TEST_F(PrintControllerTest, ThePreviewSheetShowsThePageWhereItPrints) {
     controller->PrintCommand();
     const QImage printed = test::RasterisePdf(pdfPath(), 600, 1500);

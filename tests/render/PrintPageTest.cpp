@@ -210,3 +210,65 @@ TEST(PrintPage, RunningOutOfMemoryFailsWithoutDrawing) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(CountColor(sheet, sheet.rect(), kPaper), 64 * 64);
 }
+
+TEST(PrintPage, DrawnStraightIntoASheetItIsTheCopiedWorkBitmapPixelForPixel) {
+    const BuiltMonth march(2013, 3);
+    const BuiltMonth february(2015, 2);
+    const struct {
+        const BuiltMonth* month;
+        bool showEto;
+        int ppi;
+        int scale;
+        QSize sheet;
+        QPoint areaOffset;
+        int originX;
+        int originY;
+    } cases[] = {
+        {&march, true, 96, 100, {800, 760}, {0, 0}, 0, 0},
+        {&march, true, 96, 100, {820, 760}, {12, 9}, 40, 60},
+        {&march, false, 96, 100, {800, 730}, {5, 3}, -30, -20},
+        {&march, true, 96, 150, {900, 700}, {0, 0}, 30, -15},
+        {&february, true, 300, 100, {2480, 2400}, {50, 50}, 127, 127},
+        {&february, false, 600, 50, {2600, 2500}, {100, 100}, 254, 254},
+        {&march, true, 600, 100, {3000, 2000}, {100, 100}, 254, 254},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ppi << " ppi " << c.scale << "% origin " << c.originX
+                                          << ',' << c.originY);
+        const PageSource source = c.month->Source(c.showEto);
+        PrintPlacement placement =
+            Placement(c.sheet.width() - 2 * c.areaOffset.x(),
+                      c.sheet.height() - 2 * c.areaOffset.y(), c.originX, c.originY, c.scale);
+        // The first drawing of a large glyph can blend its edges a step apart from later ones
+        // (the font engine's caches), whichever way it is drawn; compare warm drawings.
+        for (int pass = 0; pass < 2; ++pass) {
+            QImage warm(c.sheet, QImage::Format_RGB16);
+            QPainter painter(&warm);
+            PrintMonthPage(painter, source, placement, c.ppi, c.ppi);
+        }
+        QImage copied(c.sheet, QImage::Format_RGB16);
+        copied.fill(kPaper);
+        {
+            QPainter painter(&copied);
+            painter.translate(c.areaOffset);
+            ASSERT_TRUE(PrintMonthPage(painter, source, placement, c.ppi, c.ppi));
+        }
+        QImage straight(c.sheet, QImage::Format_RGB16);
+        straight.fill(kPaper);
+        ASSERT_TRUE(PrintMonthPageOnSheet(straight, c.areaOffset, source, placement, c.ppi, c.ppi));
+        EXPECT_GT(CountColor(straight, straight.rect(), kBlack), 0);
+        EXPECT_TRUE(straight == copied);
+    }
+}
+
+TEST(PrintPage, DrawnStraightIntoASheetAnAreaTooLargeFailsWithoutDrawing) {
+    const BuiltMonth m(2013, 3);
+    QImage sheet(64, 64, QImage::Format_RGB16);
+    sheet.fill(kPaper);
+    EXPECT_FALSE(PrintMonthPageOnSheet(sheet, QPoint(0, 0), m.Source(true), Placement(40000, 200),
+                                       600, 600));
+    EXPECT_EQ(CountColor(sheet, sheet.rect(), kPaper), 64 * 64);
+    EXPECT_TRUE(PrintMonthPageOnSheet(sheet, QPoint(0, 0), m.Source(true),
+                                      Placement(800, 730, 800, 0), 96, 96));
+    EXPECT_EQ(CountColor(sheet, sheet.rect(), kPaper), 64 * 64);
+}

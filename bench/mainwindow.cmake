@@ -1,0 +1,3 @@
+# The main window: a change of month up to the repainted page.
+add_executable(bench_mainwindow ${CMAKE_CURRENT_LIST_DIR}/MainWindowBench.cpp)
+target_link_libraries(bench_mainwindow PRIVATE tavrene_app benchmark::benchmark)
