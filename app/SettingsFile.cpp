@@ -102,9 +102,21 @@ bool IsUtf8Text(const QByteArray& bytes) {
     // SimpleIni stops at a NUL byte, so a file holding one is not text we could keep whole.
     if (bytes.contains('\0'))
         return false;
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a character cut off at the end is an error, not something held back.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     const QString decoded = decoder(bytes);
     return !decoder.hasError();
+}
+
+// A line that opens a section without closing it ("[Form") makes the INI reader take the
+// following lines into a section whose name spans lines, which a save would write back
+// longer each time; such a file is not one we can read or keep.
+bool HasUnclosedSection(const QByteArray& bytes) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    return std::any_of(lines.begin(), lines.end(), [](const QByteArray& line) {
+        const QByteArray text = line.trimmed();
+        return text.startsWith('[') && !text.contains(']');
+    });
 }
 
 FileText ReadSettingsText(const QString& path) {
@@ -120,7 +132,7 @@ FileText ReadSettingsText(const QString& path) {
         return {FileState::Unreadable, {}};
     QByteArray bytes = file.read(MaxSettingsFileSize + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxSettingsFileSize ||
-        !IsUtf8Text(bytes))
+        !IsUtf8Text(bytes) || HasUnclosedSection(bytes))
         return {FileState::Unreadable, {}};
     return {FileState::Read, bytes};
 }

@@ -316,6 +316,16 @@ void TTavreneForm::bringToFront() {
     activateWindow();
 }
 
+void TTavreneForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!boundsSettled_) {
+        // The frame is known only once the window is shown: size it again so that the outer
+        // size is the stored one and does not grow by the frame at every run.
+        boundsSettled_ = true;
+        ApplyOuterBounds(this, settings_.form);
+    }
+}
+
 void TTavreneForm::closeEvent(QCloseEvent* event) {
     FormClose();
     QMainWindow::closeEvent(event);

@@ -64,6 +64,7 @@ class TTavreneForm : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void createControls();
@@ -121,6 +122,7 @@ class TTavreneForm : public QMainWindow {
     TDaysForm* daysForm_ = nullptr;
     std::unique_ptr<HelpLauncher> help_;
     bool closed_ = false;
+    bool boundsSettled_ = false; // the stored outer size applied with the frame known
 };
 
 } // namespace tavrene

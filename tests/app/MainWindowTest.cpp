@@ -243,3 +243,19 @@ TEST_F(MainWindowTest, OptionsOkRedrawsTheSexagenaryNamesAtOnce) {
     options->trigger();
     EXPECT_EQ(window.gridTop(), 112);
 }
+
+TEST_F(MainWindowTest, WindowBoundsRoundTripWithoutGrowing) {
+    WriteSettings("[Form]\nLeft=10\nTop=20\nWidth=700\nHeight=650\n");
+    for (int run = 0; run < 2; ++run) {
+        TTavreneForm& window = Open();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.close();
+        form.reset();
+        QSettings saved(dir.filePath(QStringLiteral("Tavrene.ini")), QSettings::IniFormat);
+        EXPECT_EQ(saved.value(QStringLiteral("Form/Left")).toInt(), 10) << run;
+        EXPECT_EQ(saved.value(QStringLiteral("Form/Top")).toInt(), 20) << run;
+        EXPECT_EQ(saved.value(QStringLiteral("Form/Width")).toInt(), 700) << run;
+        EXPECT_EQ(saved.value(QStringLiteral("Form/Height")).toInt(), 650) << run;
+    }
+}

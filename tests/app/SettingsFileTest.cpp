@@ -275,6 +275,13 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 void MakeInvalidUtf8(const QString& path) {
     WriteBytes(path, "[Form]\nWidth=1000\n; \x93\xfa\x96\x7b\n");
 }
+void MakeCutOffCharacter(const QString& path) {
+    // The first two of the three bytes of 日: a hand edit cut short.
+    WriteBytes(path, "[Form]\nWidth=1000\n; \xe6\x97");
+}
+void MakeUnclosedSection(const QString& path) {
+    WriteBytes(path, "[Form\nWidth=1000\n[Option]\nYear=2013\n");
+}
 void MakeNulByte(const QString& path) {
     WriteBytes(path, QByteArray("[Form]\nWidth=1000\n\0x=1\n", 23));
 }
@@ -317,6 +324,8 @@ TEST_P(BrokenSettingsFileTest, SaveFailsAndLeavesTheFileAlone) {
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSettingsFileTest,
                          ::testing::Values(BrokenFile{"Directory", MakeDirectory},
                                            BrokenFile{"InvalidUtf8", MakeInvalidUtf8},
+                                           BrokenFile{"CutOffCharacter", MakeCutOffCharacter},
+                                           BrokenFile{"UnclosedSection", MakeUnclosedSection},
                                            BrokenFile{"NulByte", MakeNulByte},
                                            BrokenFile{"Oversized", MakeOversized},
                                            BrokenFile{"DanglingLink", MakeDanglingLink}),

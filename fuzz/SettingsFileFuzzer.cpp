@@ -1,0 +1,134 @@
+// Loading "Tavrene.ini" from arbitrary bytes (binary, huge lines, missing brackets, duplicate
+// sections and keys, numbers beyond 32 bits, NUL bytes, invalid UTF-8), as the main window
+// does at start: LoadSettings, then ValidateSettings. Checked for every file:
+// - a failed load gives exactly the reset values, and a save leaves such a file as it was;
+// - after validation the year, month and margins lie in their accepted ranges, values already
+//   in range are kept and the others take their reset values;
+// - a file that loads takes a save: reading it back gives the values saved, and once saved,
+//   saving the same values again changes nothing.
+
+#include "app/SettingsFile.h"
+#include "fuzz/FuzzCheck.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+using namespace tavrene;
+
+namespace {
+
+// A folder of its own for the one file, in memory where the system offers that.
+const QString& ScratchFile() {
+    static const QString base =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir dir(base + QStringLiteral("/tavrene-fuzz-settings-XXXXXX"));
+    static const QString path = SettingsFilePath(dir.path());
+    FUZZ_CHECK(dir.isValid());
+    return path;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    FUZZ_CHECK(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    FUZZ_CHECK(file.write(bytes) == bytes.size());
+}
+
+// Values that no key of the file would leave behind by chance.
+AppSettings Poisoned() {
+    AppSettings settings;
+    settings.form = {-7, -7, -7, -7};
+    settings.SettingFormLeft = settings.SettingFormTop = -7;
+    settings.options = {7, 7};
+    settings.ShownYear = settings.ShownMonth = -7;
+    settings.preview = {-7, -7, -7, -7};
+    settings.MarginLeft = settings.MarginTop = -7;
+    return settings;
+}
+
+int Validated(int value, int low, int high, int reset) {
+    return value >= low && value <= high ? value : reset;
+}
+
+void CheckValidation(const AppSettings& loaded) {
+    AppSettings validated = loaded;
+    ValidateSettings(validated);
+    const AppSettings reset = ResetSettingsValues();
+    FUZZ_CHECK(validated.ShownYear >= 1970 && validated.ShownYear <= 2050);
+    FUZZ_CHECK(validated.ShownMonth >= 1 && validated.ShownMonth <= 12);
+    FUZZ_CHECK(validated.MarginLeft >= 0 && validated.MarginLeft <= 4000);
+    FUZZ_CHECK(validated.MarginTop >= 0 && validated.MarginTop <= 4000);
+
+    AppSettings expected = loaded;
+    expected.ShownYear = Validated(loaded.ShownYear, 1970, 2050, reset.ShownYear);
+    expected.ShownMonth = Validated(loaded.ShownMonth, 1, 12, reset.ShownMonth);
+    expected.MarginLeft = Validated(loaded.MarginLeft, 0, 4000, reset.MarginLeft);
+    expected.MarginTop = Validated(loaded.MarginTop, 0, 4000, reset.MarginTop);
+    FUZZ_CHECK(validated == expected);
+}
+
+// Other values than the file held, so that a save has something to write.
+AppSettings Changed(AppSettings settings, const std::uint8_t* data, std::size_t size) {
+    const int seed = size > 0 ? data[size - 1] : 0;
+    settings.form = {-seed, seed, 806 + seed, 859 - seed};
+    settings.options.ShowEto = static_cast<std::uint8_t>(seed & 1);
+    settings.ShownYear = 1970 + seed % 81;
+    settings.ShownMonth = 1 + seed % 12;
+    settings.MarginLeft = seed * 15;
+    return settings;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QString& path = ScratchFile();
+    const QByteArray original(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    WriteAll(path, original);
+
+    AppSettings loaded = Poisoned();
+    const bool read = LoadSettings(path, loaded);
+    if (!read) {
+        FUZZ_CHECK(loaded == ResetSettingsValues());
+    }
+    // Flags are stored as 0 or 1 whatever the text said.
+    FUZZ_CHECK(loaded.options.StartOnCurrentMonth <= 1 && loaded.options.ShowEto <= 1);
+    CheckValidation(loaded);
+
+    const AppSettings saved = Changed(loaded, data, size);
+    const bool written = SaveSettings(path, saved);
+    if (!read) {
+        FUZZ_CHECK(!written);
+        FUZZ_CHECK(ReadAll(path) == original);
+        return 0;
+    }
+    FUZZ_CHECK(written);
+    AppSettings reread = Poisoned();
+    FUZZ_CHECK(LoadSettings(path, reread));
+    FUZZ_CHECK(reread == saved);
+    // The first save may tidy the layout (blank lines, an empty section); from then on saving
+    // the same values must leave the file as it is, or it would change at every close.
+    FUZZ_CHECK(SaveSettings(path, saved));
+    const QByteArray once = ReadAll(path);
+    FUZZ_CHECK(SaveSettings(path, saved));
+    const QByteArray twice = ReadAll(path);
+    if (twice != once) {
+        std::fprintf(stderr, "second save:\n%s\nthird save:\n%s\n", once.constData(),
+                     twice.constData());
+    }
+    FUZZ_CHECK(twice == once);
+    // The temporary file of each save is gone.
+    FUZZ_CHECK(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).size() == 1);
+    return 0;
+}
