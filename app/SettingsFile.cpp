@@ -98,6 +98,10 @@ struct FileText {
     QByteArray bytes;
 };
 
+bool HasUtf8Signature(const QByteArray& bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF");
+}
+
 bool IsUtf8Text(const QByteArray& bytes) {
     // SimpleIni stops at a NUL byte, so a file holding one is not text we could keep whole.
     if (bytes.contains('\0'))
@@ -111,7 +115,11 @@ bool IsUtf8Text(const QByteArray& bytes) {
 // A line that opens a section without closing it ("[Form") makes the INI reader take the
 // following lines into a section whose name spans lines, which a save would write back
 // longer each time; such a file is not one we can read or keep.
-bool HasUnclosedSection(const QByteArray& bytes) {
+bool HasUnclosedSection(QByteArray bytes) {
+    if (HasUtf8Signature(bytes))
+        bytes.remove(0, 3);
+    // The reader ends a line at a carriage return as well as at a line feed.
+    bytes.replace('\r', '\n');
     const QList<QByteArray> lines = bytes.split('\n');
     return std::any_of(lines.begin(), lines.end(), [](const QByteArray& line) {
         const QByteArray text = line.trimmed();
@@ -144,10 +152,6 @@ void PrepareIni(CSimpleIniA& ini) {
     ini.SetSpaces(false);
     // Keeps lines without an equals sign, so that a save does not drop them.
     ini.SetAllowKeyOnly(true);
-}
-
-bool HasUtf8Signature(const QByteArray& bytes) {
-    return bytes.startsWith("\xEF\xBB\xBF");
 }
 
 bool IsEntryLine(const QByteArray& line) {

@@ -282,6 +282,9 @@ void MakeCutOffCharacter(const QString& path) {
 void MakeUnclosedSection(const QString& path) {
     WriteBytes(path, "[Form\nWidth=1000\n[Option]\nYear=2013\n");
 }
+void MakeUnclosedSectionAfterSignature(const QString& path) {
+    WriteBytes(path, "\xEF\xBB\xBF[Option\r\nYrmn=0\r\nYear=2020\r\n");
+}
 void MakeNulByte(const QString& path) {
     WriteBytes(path, QByteArray("[Form]\nWidth=1000\n\0x=1\n", 23));
 }
@@ -326,6 +329,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenSettingsFileTest,
                                            BrokenFile{"InvalidUtf8", MakeInvalidUtf8},
                                            BrokenFile{"CutOffCharacter", MakeCutOffCharacter},
                                            BrokenFile{"UnclosedSection", MakeUnclosedSection},
+                                           BrokenFile{"UnclosedSectionAfterSignature",
+                                                      MakeUnclosedSectionAfterSignature},
                                            BrokenFile{"NulByte", MakeNulByte},
                                            BrokenFile{"Oversized", MakeOversized},
                                            BrokenFile{"DanglingLink", MakeDanglingLink}),
