@@ -13,21 +13,6 @@
 
 namespace tavrene::test {
 
-BuiltMonth::BuiltMonth(int year, int month) : year(year), month(month) {
-    PatchEquinoxRows(table, year);
-    BuildMonth(grid, table, year, month);
-}
-
-PageSource BuiltMonth::Source(bool showEto) const {
-    PageSource source;
-    source.grid = &grid;
-    source.table = &table;
-    source.year = year;
-    source.month = month;
-    source.showEto = showEto;
-    return source;
-}
-
 CollectedMessages::CollectedMessages() {
     SetErrorMessageSinkForTesting([this](const QString& text) { texts_.append(text); });
 }

@@ -2,7 +2,7 @@
 // What the print tests share: a built month, modal dialogs driven from a timer, collected
 // error messages and the frame found on a printed sheet.
 
-#include "calendar/MonthGrid.h"
+#include "BuiltMonth.h"
 #include "render/PageRenderer.h"
 
 #include <QImage>
@@ -15,16 +15,6 @@
 class QWidget;
 
 namespace tavrene::test {
-
-struct BuiltMonth {
-    HolidayTable table = kDefaultHolidayTable;
-    MonthGrid grid;
-    int year;
-    int month;
-
-    BuiltMonth(int year, int month);
-    PageSource Source(bool showEto) const;
-};
 
 // Collects what ShowErrorMessage would show, for the lifetime of the object.
 class CollectedMessages {

@@ -4,31 +4,6 @@
 
 namespace tavrene::test {
 
-BuiltMonth::BuiltMonth(int y, int m) : year(y), month(m) {
-    PatchEquinoxRows(table, year);
-    BuildMonth(grid, table, year, month);
-}
-
-PageSource BuiltMonth::Source(bool showEto, int todayDay) const {
-    PageSource source;
-    source.grid = &grid;
-    source.table = &table;
-    source.year = year;
-    source.month = month;
-    source.showEto = showEto;
-    if (todayDay > 0) {
-        source.todayYear = year;
-        source.todayMonth = month;
-        source.todayDay = todayDay;
-    } else {
-        // Another month, so that no cell is today's.
-        source.todayYear = year == 2000 ? 2001 : 2000;
-        source.todayMonth = month;
-        source.todayDay = 1;
-    }
-    return source;
-}
-
 QImage DrawScreenPage(const PageSource& source, int* gridTop) {
     QImage page = CreatePageBitmap(1.0);
     const int top = DrawMonthPage(page, source);

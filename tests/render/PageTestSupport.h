@@ -1,7 +1,7 @@
 #pragma once
 // A month built the way the main window builds it, and pixel probes of drawn pages.
 
-#include "calendar/MonthGrid.h"
+#include "BuiltMonth.h"
 #include "render/PageRenderer.h"
 
 #include <QColor>
@@ -9,20 +9,6 @@
 #include <QRect>
 
 namespace tavrene::test {
-
-struct BuiltMonth {
-    HolidayTable table = kDefaultHolidayTable;
-    MonthGrid grid;
-    int year;
-    int month;
-
-    BuiltMonth(int year, int month);
-    // What the renderers read; no today's outline unless asked for.
-    PageSource Source(bool showEto, int todayDay = 0) const;
-    // Row and column of a day of the month.
-    int Row(int day) const { return (grid.firstWeekday - 2 + day) / 7; }
-    int Column(int day) const { return (grid.firstWeekday - 2 + day) % 7; }
-};
 
 // The screen page at device pixel ratio 1.
 QImage DrawScreenPage(const PageSource& source, int* gridTop = nullptr);
