@@ -1,24 +1,21 @@
 #include "app/SettingsFile.h"
 
+#include "app/IniText.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
-// Bytes pass through unconverted; the text is checked to be UTF-8 before it is parsed. The
-// template bodies are compiled here (Debian's header keeps them behind SI_IMPLEMENTATION).
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
-#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace tavrene {
 namespace {
@@ -91,118 +88,83 @@ std::optional<int> ParseInteger(std::string_view text) {
     return value;
 }
 
-enum class FileState { Missing, Unreadable, Read };
+enum class FileState { Missing, Unusable, Read };
 
-struct FileText {
+struct SettingsText {
     FileState state = FileState::Missing;
-    QByteArray bytes;
+    IniText ini;
 };
 
-bool HasUtf8Signature(const QByteArray& bytes) {
-    return bytes.startsWith("\xEF\xBB\xBF");
-}
-
-bool IsUtf8Text(const QByteArray& bytes) {
-    // SimpleIni stops at a NUL byte, so a file holding one is not text we could keep whole.
-    if (bytes.contains('\0'))
-        return false;
-    // Stateless: a character cut off at the end is an error, not something held back.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString decoded = decoder(bytes);
-    return !decoder.hasError();
-}
-
-// A line that opens a section without closing it ("[Form") makes the INI reader take the
-// following lines into a section whose name spans lines, which a save would write back
-// longer each time; such a file is not one we can read or keep.
-bool HasUnclosedSection(QByteArray bytes) {
-    if (HasUtf8Signature(bytes))
-        bytes.remove(0, 3);
-    // The reader ends a line at a carriage return as well as at a line feed.
-    bytes.replace('\r', '\n');
-    const QList<QByteArray> lines = bytes.split('\n');
-    return std::any_of(lines.begin(), lines.end(), [](const QByteArray& line) {
-        const QByteArray text = line.trimmed();
-        return text.startsWith('[') && !text.contains(']');
-    });
-}
-
-FileText ReadSettingsText(const QString& path) {
+// The file as lines, or Unusable for what no one could have meant as settings text: not a
+// regular file, unreadable, beyond the size limit, holding a NUL byte (binary data) or a
+// section that is opened and never closed. Any other bytes, whatever their encoding, are
+// text: the keys are ASCII, and the rest is kept as it is.
+SettingsText ReadSettingsText(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) {
         // A link that leads nowhere is a broken file, not an absent one.
-        return {info.isSymLink() ? FileState::Unreadable : FileState::Missing, {}};
+        return {info.isSymLink() ? FileState::Unusable : FileState::Missing, {}};
     }
     if (!info.isFile() || info.size() > MaxSettingsFileSize)
-        return {FileState::Unreadable, {}};
+        return {FileState::Unusable, {}};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {FileState::Unreadable, {}};
-    QByteArray bytes = file.read(MaxSettingsFileSize + 1);
+        return {FileState::Unusable, {}};
+    const QByteArray bytes = file.read(MaxSettingsFileSize + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > MaxSettingsFileSize ||
-        !IsUtf8Text(bytes) || HasUnclosedSection(bytes))
-        return {FileState::Unreadable, {}};
-    return {FileState::Read, bytes};
+        bytes.contains('\0'))
+        return {FileState::Unusable, {}};
+    std::optional<IniText> ini = ParseIniText(std::string_view(bytes.constData(), bytes.size()));
+    if (!ini)
+        return {FileState::Unusable, {}};
+    return {FileState::Read, std::move(*ini)};
 }
 
-void PrepareIni(CSimpleIniA& ini) {
-    ini.SetUnicode(true);
-    ini.SetMultiKey(false);
-    ini.SetMultiLine(false);
-    ini.SetSpaces(false);
-    // Keeps lines without an equals sign, so that a save does not drop them.
-    ini.SetAllowKeyOnly(true);
+std::string SettingsBytes(IniText ini, const AppSettings& settings) {
+    for (const SettingsKey& key : kKeys)
+        SetIniValue(ini, key.section, key.name, std::to_string(key.get(settings)));
+    return IniBytes(ini);
 }
 
-bool IsEntryLine(const QByteArray& line) {
-    const QByteArray text = line.trimmed();
-    return !text.isEmpty() && text[0] != ';' && text[0] != '#';
-}
-
-// SimpleIni attaches a comment to the entry after it, so comment lines after the last entry
-// would be lost on a save; they are carried over by hand. Empty when the file has no entries.
-std::string TrailingComments(const QByteArray& bytes) {
-    const QList<QByteArray> lines = bytes.split('\n');
-    qsizetype first = lines.size();
-    while (first > 0 && !IsEntryLine(lines[first - 1]))
-        --first;
-    std::string tail;
-    for (qsizetype i = first; first > 0 && i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            tail += line.toStdString() + '\n';
+// Writes bytes through a temporary file that replaces the old one only when complete.
+bool WriteWhole(const QString& path, const std::string& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Flushed here and checked: QSaveFile's commit() alone puts in place a file whose buffered
+    // write failed part way (a full disk, a file size limit), and reports success.
+    const auto size = qint64(bytes.size());
+    if (file.write(bytes.data(), size) != size || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
     }
-    return tail;
+    return file.commit();
 }
 
-bool HasEntries(const QByteArray& bytes) {
-    const QList<QByteArray> lines = bytes.split('\n');
-    return std::any_of(lines.begin(), lines.end(), IsEntryLine);
+// Renames the entry at from (whatever it is) to to, replacing what is there. rename() puts a
+// directory only in the place of another directory, so an older backup that is a file or a
+// link makes way for one; a directory is never removed.
+bool MoveReplacing(const QByteArray& from, const QByteArray& to) {
+    if (std::rename(from.constData(), to.constData()) == 0)
+        return true;
+    return errno == ENOTDIR && ::unlink(to.constData()) == 0 &&
+           std::rename(from.constData(), to.constData()) == 0;
 }
 
-// The new text of the file: its old text with the sixteen keys set, or nothing on failure.
-std::optional<std::string> MergedText(const QByteArray& old, const AppSettings& settings) {
-    CSimpleIniA ini;
-    PrepareIni(ini);
-    // A file of comments alone is kept word for word, with the sections added below it.
-    const bool keepWhole = !HasEntries(old);
-    if (!keepWhole && ini.LoadData(old.constData(), size_t(old.size())) < 0)
-        return std::nullopt;
-    for (const SettingsKey& key : kKeys) {
-        if (ini.SetValue(key.section, key.name, std::to_string(key.get(settings)).c_str()) < 0)
-            return std::nullopt;
-    }
-    std::string text;
-    if (keepWhole && !old.isEmpty()) {
-        text = old.toStdString();
-        text += text.back() == '\n' ? "\n" : "\n\n";
-    }
-    std::string entries;
-    if (ini.Save(entries, !keepWhole && HasUtf8Signature(old)) < 0)
-        return std::nullopt;
-    return text + entries + (keepWhole ? std::string() : TrailingComments(old));
+// A file that cannot be used is kept whole beside the settings as "<name>.bak" (replacing an
+// older one) and a fresh file takes its place: nothing the user wrote is lost, and the
+// settings persist from then on. The move comes first, so that the new file is not written
+// through a link. Should the new file fail, the old one is put back.
+bool ReplaceKeepingBackup(const QString& path, const std::string& bytes) {
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray backup = file + ".bak";
+    if (!MoveReplacing(file, backup))
+        return false;
+    if (WriteWhole(path, bytes))
+        return true;
+    std::rename(backup.constData(), file.constData());
+    return false;
 }
 
 } // namespace
@@ -212,18 +174,14 @@ QString SettingsFilePath(const QString& exeDir) {
 }
 
 bool LoadSettings(const QString& path, AppSettings& settings) {
-    const FileText text = ReadSettingsText(path);
-    CSimpleIniA ini;
-    PrepareIni(ini);
-    if (text.state == FileState::Unreadable ||
-        (text.state == FileState::Read &&
-         ini.LoadData(text.bytes.constData(), size_t(text.bytes.size())) < 0)) {
+    const SettingsText text = ReadSettingsText(path);
+    if (text.state == FileState::Unusable) {
         ResetSettings(settings);
         return false;
     }
     for (const SettingsKey& key : kKeys) {
-        const char* value = ini.GetValue(key.section, key.name, nullptr);
-        key.set(settings, value ? ParseInteger(value).value_or(key.fallback) : key.fallback);
+        const std::optional<std::string> value = FindIniValue(text.ini, key.section, key.name);
+        key.set(settings, value ? ParseInteger(*value).value_or(key.fallback) : key.fallback);
     }
     return true;
 }
@@ -245,26 +203,17 @@ void ResetSettings(AppSettings& settings) {
 }
 
 bool SaveSettings(const QString& path, const AppSettings& settings) {
-    // What cannot be read cannot be kept: leave such a file alone rather than overwrite it.
-    const FileText text = ReadSettingsText(path);
-    if (text.state == FileState::Unreadable)
-        return false;
-    const std::optional<std::string> output = MergedText(text.bytes, settings);
-    if (!output)
-        return false;
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Flushed here and checked: QSaveFile's commit() alone puts in place a file whose buffered
-    // write failed part way (a full disk, a file size limit), and reports success.
-    const auto size = qint64(output->size());
-    if (file.write(output->data(), size) != size || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
+    SettingsText text = ReadSettingsText(path);
+    std::string bytes = SettingsBytes(std::move(text.ini), settings);
+    // Grown past the size limit, the file could not be read back: it is set aside like one
+    // that cannot be used.
+    if (text.state == FileState::Read && qint64(bytes.size()) > MaxSettingsFileSize) {
+        text.state = FileState::Unusable;
+        bytes = SettingsBytes({}, settings);
     }
-    return file.commit();
+    if (text.state == FileState::Unusable)
+        return ReplaceKeepingBackup(path, bytes);
+    return WriteWhole(path, bytes);
 }
 
 } // namespace tavrene

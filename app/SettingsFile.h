@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing "Tavrene.ini": sixteen keys in the sections Form, Option, Preview and
-// Print. Everything else in the file (comments, other sections and keys, their order) is kept.
+// Print. Everything else in the file (comments, other sections and keys, their order and their
+// bytes) is kept.
 
 #include "app/AppSettings.h"
 
@@ -12,9 +13,11 @@ namespace tavrene {
 QString SettingsFilePath(const QString& exeDir);
 
 // Reads the sixteen keys into settings; a missing key or one whose text is not a 32-bit
-// integer takes its default, and a missing file leaves every key at its default. Returns false
-// when the file is there but cannot be read (not a regular file, unreadable, larger than
-// MaxSettingsFileSize, not UTF-8 text): settings then hold the reset values.
+// integer takes its default, and a missing file leaves every key at its default. When a key
+// appears more than once, its first entry counts. The keys are ASCII; the rest of the file may
+// be in any encoding. Returns false when the file is there but cannot be used (not a regular
+// file, unreadable, larger than MaxSettingsFileSize, binary, a section never closed):
+// settings then hold the reset values.
 bool LoadSettings(const QString& path, AppSettings& settings);
 
 // Replaces a year, month or margin outside its accepted range by its reset value.
@@ -23,9 +26,11 @@ void ValidateSettings(AppSettings& settings);
 // Puts every reset value in place.
 void ResetSettings(AppSettings& settings);
 
-// Writes the sixteen keys into the file, keeping the rest of it, through a temporary file that
-// replaces the old one only when complete. Returns whether the file was written; on failure
-// the old file is left as it was. A file that exists but cannot be read is not overwritten.
+// Writes the sixteen keys into the file, changing only their lines and adding the missing
+// ones; every other byte stays as it was. The file is replaced through a temporary file only
+// when that is complete. A file that cannot be used is kept whole as "Tavrene.ini.bak" (in
+// place of an older one) and a fresh file is written. Returns whether the file was written;
+// on failure the old file is left where it was.
 bool SaveSettings(const QString& path, const AppSettings& settings);
 
 inline constexpr qint64 MaxSettingsFileSize = 1024 * 1024;

@@ -1,13 +1,11 @@
 # The settings file, the options dialog, the about box and help launching.
-find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h REQUIRED)
-
 target_sources(tavrene_app PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/IniText.h ${CMAKE_CURRENT_LIST_DIR}/IniText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsFile.h ${CMAKE_CURRENT_LIST_DIR}/SettingsFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TSettingForm.h ${CMAKE_CURRENT_LIST_DIR}/TSettingForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TVersionForm.h ${CMAKE_CURRENT_LIST_DIR}/TVersionForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HelpLauncher.h ${CMAKE_CURRENT_LIST_DIR}/HelpLauncher.cpp
 )
-target_include_directories(tavrene_app PRIVATE ${SIMPLEINI_INCLUDE_DIR})
 
 # The program's picture: the about box and the window icon use ":/tavrene/tavrene-48.png".
 qt_add_resources(tavrene_app "tavrene_icon"

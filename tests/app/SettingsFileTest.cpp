@@ -4,19 +4,24 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace tavrene {
 namespace {
+
+bool SaveWithFileSizeLimit(const QString& path, const AppSettings& settings, rlim_t limit);
 
 class SettingsFileTest : public ::testing::Test {
   protected:
@@ -59,7 +64,8 @@ class SettingsFileTest : public ::testing::Test {
     }
 
     QStringList filesInDir() const {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     }
 
     QTemporaryDir dir_;
@@ -221,11 +227,12 @@ TEST_F(SettingsFileTest, SaveKeepsCommentsOtherKeysAndSectionsAndTheirOrder) {
          {"; 手で書いた注釈", "[Custom]", "Name=カレンダー", "# how the window starts",
           "Extra=keep me", "not a pair", "; trailing note"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(kept))) << kept << "\n" << text.toStdString();
-    // The known keys are changed where they stand; the other sections come before the new ones.
-    const QStringList order{"[Custom]",  "[Option]",      "# how the window starts",
-                            "Eto=0",     "Extra=keep me", "Yrmn=0",
-                            "Year=2014", "[Form]",        "Width=806",
-                            "[Print]",   "Mtop=150",      "; trailing note"};
+    // The known keys are changed where they stand, the missing ones join their section, and new
+    // sections go to the end.
+    const QStringList order{"[Custom]",  "[Option]",        "# how the window starts",
+                            "Eto=0",     "Extra=keep me",   "Yrmn=0",
+                            "Year=2014", "; trailing note", "[Form]",
+                            "Width=806", "[Print]",         "Mtop=150"};
     qsizetype at = -1;
     for (const QString& line : order) {
         const qsizetype next = text.indexOf(line);
@@ -258,6 +265,152 @@ TEST_F(SettingsFileTest, SaveKeepsAUtf8Signature) {
     EXPECT_TRUE(read().startsWith("\xEF\xBB\xBF[Form]\n"));
 }
 
+// A file carried over from a system whose INI files are Shift-JIS, with CR LF line ends and
+// keys written in a style of their own: the keys are read, and a save changes the values where
+// they stand, adds the missing keys in the same style of line end and keeps every other byte.
+TEST_F(SettingsFileTest, ShiftJisFileIsReadAndKeptByteForByte) {
+    const QByteArray sjisHolidays = "\x93\xfa\x96\x7b\x82\xcc\x8f\x6a\x93\xfa"; // 日本の祝日
+    const QByteArray sjisDisplay = "\x95\x5c\x8e\xa6";                          // 表示
+    write("; " + sjisHolidays +
+          "\r\n"
+          "[option]\r\n"
+          "  yrmn = 0\r\n"
+          "Year=2015\r\n" +
+          sjisDisplay + "=" + sjisHolidays +
+          "\r\n"
+          "; " +
+          sjisDisplay +
+          "\r\n"
+          "[" +
+          sjisDisplay +
+          "]\r\n"
+          "Year=1999\r\n");
+    bool ok = false;
+    AppSettings s = load(&ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(s.options.StartOnCurrentMonth, 0);
+    EXPECT_EQ(s.ShownYear, 2015);
+    EXPECT_EQ(s.form, (Bounds{0, 0, 800, 600}));
+
+    s.options = {1, 0};
+    s.ShownYear = 2020;
+    s.ShownMonth = 5;
+    s.SettingFormLeft = 11;
+    s.SettingFormTop = 12;
+    s.preview = {13, 14, 15, 16};
+    s.MarginLeft = 17;
+    s.MarginTop = 18;
+    ASSERT_TRUE(SaveSettings(path(), s));
+    const QByteArray expected =
+        "; " + sjisHolidays +
+        "\r\n"
+        "[option]\r\n"
+        "  yrmn = 1\r\n"
+        "Year=2020\r\n" +
+        sjisDisplay + "=" + sjisHolidays +
+        "\r\n"
+        "Left=11\r\nTop=12\r\nEto=0\r\nMonth=5\r\n"
+        "; " +
+        sjisDisplay +
+        "\r\n"
+        "[" +
+        sjisDisplay +
+        "]\r\n"
+        "Year=1999\r\n"
+        "\r\n\r\n[Form]\r\nLeft=0\r\nTop=0\r\nWidth=800\r\nHeight=600\r\n"
+        "\r\n\r\n[Preview]\r\nLeft=13\r\nTop=14\r\nWidth=15\r\nHeight=16\r\n"
+        "\r\n\r\n[Print]\r\nMleft=17\r\nMtop=18\r\n";
+    EXPECT_EQ(read().toStdString(), expected.toStdString());
+}
+
+// Bytes that are not UTF-8 in a comment, a section name, a key and its value, and cut off at
+// the end: the keys are read, and a save keeps those lines where and as they were.
+class ForeignBytesTest : public SettingsFileTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ForeignBytesTest, KeysAreReadAndTheOtherLinesKept) {
+    const QByteArray bytes = GetParam();
+    const QByteArray old = "; " + bytes + "\n[Form]\nWidth=1000\n[" + bytes + "]\n" + bytes + "=" +
+                           bytes + "\n; " + bytes;
+    write(old);
+    bool ok = false;
+    const AppSettings s = load(&ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(s.form, (Bounds{0, 0, 1000, 600}));
+    ASSERT_TRUE(SaveSettings(path(), s));
+    const QByteArray saved = read();
+    const QByteArray kept = "; " + bytes + "\n[Form]\nWidth=1000\nLeft=0\nTop=0\nHeight=600\n[" +
+                            bytes + "]\n" + bytes + "=" + bytes + "\n; " + bytes +
+                            "\n\n\n[Option]\n";
+    EXPECT_TRUE(saved.startsWith(kept)) << saved.toStdString();
+    ASSERT_TRUE(SaveSettings(path(), s));
+    EXPECT_EQ(read(), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ForeignBytesTest,
+                         ::testing::Values("\x93\xfa\x96\x7b", // 日本, Shift-JIS
+                                           "\xc6\xfc\xcb\xdc", // 日本, EUC-JP
+                                           "caf\xe9",          // café, Latin-1
+                                           "\xe6\x97",         // 日 cut short
+                                           "\x80\xff\xfe",     // bytes UTF-8 never has
+                                           "\xef\xbb\xbf"));   // a signature inside
+
+// Whether every line of before is in after, in the same order.
+bool KeepsLines(const QByteArray& before, const QByteArray& after) {
+    const QList<QByteArray> lines = after.split('\n');
+    auto at = lines.begin();
+    for (const QByteArray& line : before.split('\n')) {
+        at = std::find(at, lines.end(), line);
+        if (at == lines.end())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// Whatever a readable file holds, the first save puts every key where the next read and save
+// find it: saving the same values again writes the same bytes.
+TEST_F(SettingsFileTest, SavingTwiceWritesTheSameBytes) {
+    for (const QByteArray& old :
+         {QByteArray("\n\xEF\xBB\xBF["), QByteArray("[Form]\r"), QByteArray("Width=5\r"),
+          QByteArray("\xEF\xBB\xBF"), QByteArray("[Form] x\n=\n[]\n Width = 7 \n[ form ]\n"),
+          QByteArray("[Option]\nYear\n[Option]\nYear=2001\r\nYear=2002\r\n")}) {
+        SCOPED_TRACE(old.toStdString());
+        write(old);
+        AppSettings loaded;
+        ASSERT_TRUE(LoadSettings(path(), loaded));
+        ASSERT_TRUE(SaveSettings(path(), loaded));
+        const QByteArray once = read();
+        EXPECT_TRUE(KeepsLines(old, once)) << once.toStdString();
+        ASSERT_TRUE(SaveSettings(path(), loaded));
+        EXPECT_EQ(read(), once);
+        AppSettings reread;
+        ASSERT_TRUE(LoadSettings(path(), reread));
+        EXPECT_EQ(reread, loaded);
+    }
+}
+
+// A key written twice is read from its first entry, and a save changes that one.
+TEST_F(SettingsFileTest, FirstOfTwoEntriesIsReadAndWritten) {
+    write("[Option]\nYear=2001\n[Print]\nMleft=10\n[OPTION]\nYear=2002\nMonth=4\nmonth=6\n");
+    bool ok = false;
+    AppSettings s = load(&ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(s.ShownYear, 2001);
+    EXPECT_EQ(s.ShownMonth, 4);
+    EXPECT_EQ(s.MarginLeft, 10);
+
+    s.ShownYear = 2020;
+    s.ShownMonth = 5;
+    ASSERT_TRUE(SaveSettings(path(), s));
+    const QByteArray text = read();
+    EXPECT_TRUE(text.startsWith("[Option]\nYear=2020\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[OPTION]\nYear=2002\nMonth=5\nmonth=6\n")) << text.toStdString();
+    AppSettings loaded;
+    ASSERT_TRUE(LoadSettings(path(), loaded));
+    EXPECT_EQ(loaded, s);
+}
+
 // Files that are there but cannot be taken as settings text.
 struct BrokenFile {
     const char* what;
@@ -266,18 +419,13 @@ struct BrokenFile {
 
 void MakeDirectory(const QString& path) {
     ASSERT_TRUE(QDir().mkpath(path));
+    QFile inside(QDir(path).filePath(QStringLiteral("inside")));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
 }
 void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
-}
-void MakeInvalidUtf8(const QString& path) {
-    WriteBytes(path, "[Form]\nWidth=1000\n; \x93\xfa\x96\x7b\n");
-}
-void MakeCutOffCharacter(const QString& path) {
-    // The first two of the three bytes of 日: a hand edit cut short.
-    WriteBytes(path, "[Form]\nWidth=1000\n; \xe6\x97");
 }
 void MakeUnclosedSection(const QString& path) {
     WriteBytes(path, "[Form\nWidth=1000\n[Option]\nYear=2013\n");
@@ -296,9 +444,32 @@ void MakeOversized(const QString& path) {
 void MakeDanglingLink(const QString& path) {
     ASSERT_TRUE(QFile::link(path + QStringLiteral(".nowhere"), path));
 }
+void MakeFifo(const QString& path) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+// What is at path, to tell that it was moved whole: a link's target, a folder's entries, a
+// file's bytes.
+QByteArray Describe(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return "link to " + info.symLinkTarget().toUtf8();
+    if (info.isDir())
+        return "folder of " + QDir(path)
+                                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                                  .join(QLatin1Char(','))
+                                  .toUtf8();
+    if (!info.isFile())
+        return info.exists() ? "special file" : "nothing";
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? "file " + file.readAll() : "unreadable file";
+}
 
 class BrokenSettingsFileTest : public SettingsFileTest,
-                               public ::testing::WithParamInterface<BrokenFile> {};
+                               public ::testing::WithParamInterface<BrokenFile> {
+  protected:
+    QString backupPath() const { return path() + QStringLiteral(".bak"); }
+};
 
 TEST_P(BrokenSettingsFileTest, ReadFailsWithTheResetValues) {
     GetParam().make(path());
@@ -309,40 +480,72 @@ TEST_P(BrokenSettingsFileTest, ReadFailsWithTheResetValues) {
     EXPECT_EQ(s.form, (Bounds{0, 0, 806, 859}));
 }
 
-TEST_P(BrokenSettingsFileTest, SaveFailsAndLeavesTheFileAlone) {
+TEST_P(BrokenSettingsFileTest, SaveKeepsItWholeAsTheBackupAndWritesAFreshFile) {
+    WriteBytes(backupPath(), "; an older backup\n");
     GetParam().make(path());
-    const QFileInfo before(path());
-    const QByteArray bytes = read();
-    const QStringList files = filesInDir();
+    const QByteArray before = Describe(path());
+
+    ASSERT_TRUE(SaveSettings(path(), Scrambled()));
+
+    EXPECT_EQ(Describe(backupPath()), before);
+    QTemporaryDir empty;
+    ASSERT_TRUE(SaveSettings(SettingsFilePath(empty.path()), Scrambled()));
+    EXPECT_EQ(Describe(path()), Describe(SettingsFilePath(empty.path())));
+    AppSettings loaded;
+    ASSERT_TRUE(LoadSettings(path(), loaded));
+    EXPECT_EQ(loaded, Scrambled());
+    EXPECT_EQ(filesInDir(),
+              (QStringList{QStringLiteral("Tavrene.ini"), QStringLiteral("Tavrene.ini.bak")}));
+}
+
+// A folder in the backup's place is never removed to make room: the save fails and leaves both.
+TEST_P(BrokenSettingsFileTest, SaveLeavesAFolderInTheBackupsPlace) {
+    MakeDirectory(backupPath());
+    GetParam().make(path());
+    const QByteArray before = Describe(path());
 
     EXPECT_FALSE(SaveSettings(path(), Scrambled()));
+    EXPECT_EQ(Describe(path()), before);
+    EXPECT_EQ(Describe(backupPath()), "folder of inside");
+}
 
-    const QFileInfo after(path());
-    EXPECT_EQ(after.isDir(), before.isDir());
-    EXPECT_EQ(after.isSymLink(), before.isSymLink());
-    EXPECT_EQ(read(), bytes);
-    EXPECT_EQ(filesInDir(), files);
+// The backup is made before the fresh file is written; when that write fails, the file that was
+// there is put back.
+TEST_P(BrokenSettingsFileTest, SaveThatCannotWriteLeavesTheFileInPlace) {
+    GetParam().make(path());
+    const QByteArray before = Describe(path());
+    EXPECT_FALSE(SaveWithFileSizeLimit(path(), Scrambled(), 1));
+    EXPECT_EQ(Describe(path()), before);
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("Tavrene.ini")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSettingsFileTest,
                          ::testing::Values(BrokenFile{"Directory", MakeDirectory},
-                                           BrokenFile{"InvalidUtf8", MakeInvalidUtf8},
-                                           BrokenFile{"CutOffCharacter", MakeCutOffCharacter},
                                            BrokenFile{"UnclosedSection", MakeUnclosedSection},
                                            BrokenFile{"UnclosedSectionAfterSignature",
                                                       MakeUnclosedSectionAfterSignature},
                                            BrokenFile{"NulByte", MakeNulByte},
                                            BrokenFile{"Oversized", MakeOversized},
-                                           BrokenFile{"DanglingLink", MakeDanglingLink}),
+                                           BrokenFile{"DanglingLink", MakeDanglingLink},
+                                           BrokenFile{"Fifo", MakeFifo}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(SettingsFileTest, FileOfExactlyTheSizeLimitIsRead) {
+// A file at the size limit is read; a save that would take it beyond the limit, where it could
+// not be read back, keeps it as the backup and writes a fresh file.
+TEST_F(SettingsFileTest, FileOfExactlyTheSizeLimitIsReadAndSetAsideWhenItWouldGrow) {
     QByteArray bytes("[Form]\nWidth=1000\n");
     bytes.append(QByteArray(MaxSettingsFileSize - bytes.size(), ';'));
     write(bytes);
     bool ok = false;
-    EXPECT_EQ(load(&ok).form.width, 1000);
+    const AppSettings loaded = load(&ok);
+    EXPECT_EQ(loaded.form.width, 1000);
     EXPECT_TRUE(ok);
+
+    ASSERT_TRUE(SaveSettings(path(), loaded));
+    EXPECT_EQ(Describe(path() + QStringLiteral(".bak")), "file " + bytes);
+    AppSettings reread;
+    ASSERT_TRUE(LoadSettings(path(), reread));
+    EXPECT_EQ(reread, loaded);
 }
 
 TEST_F(SettingsFileTest, SaveIntoAPathUnderARegularFileFails) {
