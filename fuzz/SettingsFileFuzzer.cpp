@@ -1,11 +1,13 @@
 // Loading "Tavrene.ini" from arbitrary bytes (binary, huge lines, missing brackets, duplicate
-// sections and keys, numbers beyond 32 bits, NUL bytes, invalid UTF-8), as the main window
-// does at start: LoadSettings, then ValidateSettings. Checked for every file:
-// - a failed load gives exactly the reset values, and a save leaves such a file as it was;
+// sections and keys, numbers beyond 32 bits, NUL bytes, any encoding), as the main window does
+// at start: LoadSettings, then ValidateSettings. Checked for every file:
+// - a failed load gives exactly the reset values, and a save keeps the file whole as
+//   "Tavrene.ini.bak" and writes a fresh one;
 // - after validation the year, month and margins lie in their accepted ranges, values already
 //   in range are kept and the others take their reset values;
-// - a file that loads takes a save: reading it back gives the values saved, and once saved,
-//   saving the same values again changes nothing.
+// - a file that loads keeps every line that holds no value through a save, in its order;
+// - reading the saved file back gives the values saved, and saving the same values again
+//   writes the same bytes.
 
 #include "app/SettingsFile.h"
 #include "fuzz/FuzzCheck.h"
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -90,11 +93,35 @@ AppSettings Changed(AppSettings settings, const std::uint8_t* data, std::size_t 
     return settings;
 }
 
+// Whether every line of before that holds no value ("=") is in after, in the same order: only
+// the lines of the keys may change. A last line without an ending gets the file's own, which
+// may be CR LF.
+bool KeepsLinesWithoutValues(const QByteArray& before, const QByteArray& after) {
+    const QList<QByteArray> lines = after.split('\n');
+    const QList<QByteArray> kept = before.split('\n');
+    auto at = lines.begin();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const QByteArray& line = kept[i];
+        if (line.contains('='))
+            continue;
+        const bool last = i + 1 == kept.size();
+        at = std::find_if(at, lines.end(), [&](const QByteArray& candidate) {
+            return candidate == line || (last && candidate == line + '\r');
+        });
+        if (at == lines.end())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString& path = ScratchFile();
+    const QString backup = path + QStringLiteral(".bak");
     const QByteArray original(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QFile::remove(backup);
     WriteAll(path, original);
 
     AppSettings loaded = Poisoned();
@@ -107,28 +134,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckValidation(loaded);
 
     const AppSettings saved = Changed(loaded, data, size);
-    const bool written = SaveSettings(path, saved);
-    if (!read) {
-        FUZZ_CHECK(!written);
-        FUZZ_CHECK(ReadAll(path) == original);
-        return 0;
+    FUZZ_CHECK(SaveSettings(path, saved));
+    const QByteArray once = ReadAll(path);
+    if (!read || QFile::exists(backup)) {
+        FUZZ_CHECK(ReadAll(backup) == original);
+    } else {
+        FUZZ_CHECK(KeepsLinesWithoutValues(original, once));
     }
-    FUZZ_CHECK(written);
     AppSettings reread = Poisoned();
     FUZZ_CHECK(LoadSettings(path, reread));
     FUZZ_CHECK(reread == saved);
-    // The first save may tidy the layout (blank lines, an empty section); from then on saving
-    // the same values must leave the file as it is, or it would change at every close.
-    FUZZ_CHECK(SaveSettings(path, saved));
-    const QByteArray once = ReadAll(path);
+    // Saving the same values again must leave the file as it is, or it would change at every
+    // close.
     FUZZ_CHECK(SaveSettings(path, saved));
     const QByteArray twice = ReadAll(path);
     if (twice != once) {
-        std::fprintf(stderr, "second save:\n%s\nthird save:\n%s\n", once.constData(),
+        std::fprintf(stderr, "first save:\n%s\nsecond save:\n%s\n", once.constData(),
                      twice.constData());
     }
     FUZZ_CHECK(twice == once);
     // The temporary file of each save is gone.
-    FUZZ_CHECK(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).size() == 1);
+    const QStringList files = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& file : files) {
+        FUZZ_CHECK(file == QFileInfo(path).fileName() || file == QFileInfo(backup).fileName());
+    }
     return 0;
 }

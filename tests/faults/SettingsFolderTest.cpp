@@ -1,7 +1,8 @@
-// A settings folder where "Tavrene.ini" is not a file the program can read: a directory, a
-// link to nothing, invalid UTF-8, binary data, a file beyond the size limit, or a folder that
-// is itself a regular file. The main window starts, is used and closes; it shows exactly the
-// messages the settings rules give, and leaves what it found as it was.
+// A settings folder where "Tavrene.ini" is not a file the program can use: a directory, a link
+// to nothing, binary data, a file beyond the size limit, or a folder that is itself a regular
+// file; and a file in another encoding than UTF-8, which it can. The main window starts, is
+// used and closes; it shows exactly the messages the settings rules give, keeps what it could
+// not use whole beside a fresh file, and keeps the settings from then on.
 
 #include "app/SettingsFile.h"
 #include "app/TTavreneForm.h"
@@ -70,12 +71,6 @@ const FolderCase kCases[] = {
          return folder;
      },
      true},
-    {"InvalidUtf8",
-     [](const QString& home) {
-         return WithFile(home, "[Option]\nYrmn=0\nYear=\xff\xfe"
-                               "2015\nMonth=\xc3(\n");
-     },
-     true},
     {"BinaryWithNulBytes",
      [](const QString& home) {
          QByteArray bytes;
@@ -135,23 +130,15 @@ class SettingsFolderTest : public ::testing::TestWithParam<FolderCase> {
     QStringList messages;
 };
 
-TEST_P(SettingsFolderTest, StartsIsUsedAndClosesWithTheDueMessagesOnly) {
-    ASSERT_TRUE(home.isValid());
-    const QString folder = GetParam().prepare(home.path());
-    const QStringList before = Snapshot(home.path());
-
+// Starts the main window in folder, moves it to July 2015, opens the day-count dialog and closes.
+void StartUseAndClose(const QString& folder, int startYear, int startMonth) {
     StartupEnvironment environment;
     environment.exeDir = folder;
     environment.clock = [] { return kToday; };
     TTavreneForm window(environment);
     ASSERT_TRUE(window.FormCreate());
-    const QStringList due =
-        GetParam().readError ? QStringList{SettingsReadErrorMessage()} : QStringList{};
-    EXPECT_EQ(messages, due);
-
-    // Whatever the file held, the start is today's month with the reset values.
-    EXPECT_EQ(window.shownYear(), 2026);
-    EXPECT_EQ(window.shownMonth(), 12);
+    EXPECT_EQ(window.shownYear(), startYear);
+    EXPECT_EQ(window.shownMonth(), startMonth);
     EXPECT_EQ(window.printState().MarginLeft, 150);
 
     window.show();
@@ -165,8 +152,48 @@ TEST_P(SettingsFolderTest, StartsIsUsedAndClosesWithTheDueMessagesOnly) {
 
     EXPECT_TRUE(window.close());
     EXPECT_EQ(window.daysForm(), nullptr);
-    EXPECT_EQ(messages, due) << "the save at close must fail silently";
-    EXPECT_EQ(Snapshot(home.path()), before);
+}
+
+TEST_P(SettingsFolderTest, StartsIsUsedAndClosesWithTheDueMessagesOnly) {
+    ASSERT_TRUE(home.isValid());
+    const QString folder = GetParam().prepare(home.path());
+    const QStringList before = Snapshot(home.path());
+    const QStringList found = Snapshot(Ini(folder));
+
+    // Whatever the file held, the start is today's month with the reset values.
+    StartUseAndClose(folder, 2026, 12);
+    if (!GetParam().readError) {
+        EXPECT_EQ(messages, QStringList{});
+        EXPECT_EQ(Snapshot(home.path()), before) << "the save at close must fail silently";
+        return;
+    }
+    EXPECT_EQ(messages, QStringList{SettingsReadErrorMessage()});
+    // What was found is kept whole beside a fresh file, which the next start reads.
+    EXPECT_EQ(Snapshot(Ini(folder) + QStringLiteral(".bak")), found);
+    AppSettings saved;
+    ASSERT_TRUE(LoadSettings(Ini(folder), saved));
+    EXPECT_EQ(saved.ShownYear, 2015);
+    EXPECT_EQ(saved.ShownMonth, 7);
+    StartUseAndClose(folder, 2026, 12);
+    EXPECT_EQ(messages, QStringList{SettingsReadErrorMessage()}) << "the second start reads it";
+}
+
+// A file from a system whose INI files are Shift-JIS: read without a message, and only the
+// values change at close.
+TEST_F(SettingsFolderTest, ShiftJisFileIsReadAndKept) {
+    ASSERT_TRUE(home.isValid());
+    const QByteArray comment = "; \x93\xfa\x96\x7b\x82\xcc\x8f\x6a\x93\xfa\r\n"; // 日本の祝日
+    const QString folder = WithFile(home.path(), comment + "[Option]\r\nYrmn=0\r\nYear=2013\r\n"
+                                                           "Month=3\r\n[Print]\r\nMleft=150\r\n");
+    StartUseAndClose(folder, 2013, 3);
+    EXPECT_EQ(messages, QStringList{});
+    const QByteArray saved = ReadFile(Ini(folder)).value_or(QByteArray());
+    EXPECT_TRUE(saved.startsWith(comment +
+                                 "[Option]\r\nYrmn=0\r\nYear=2015\r\nMonth=7\r\n"
+                                 "Left=0\r\nTop=0\r\nEto=1\r\n"
+                                 "[Print]\r\nMleft=150\r\nMtop=150\r\n\r\n\r\n[Form]\r\n"))
+        << saved.constData();
+    EXPECT_FALSE(QFile::exists(Ini(folder) + QStringLiteral(".bak")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, SettingsFolderTest, ::testing::ValuesIn(kCases),
