@@ -120,6 +120,9 @@ std::size_t AppendSection(IniText& text, std::string_view section) {
 
 std::optional<IniText> ParseIniText(std::string_view bytes) {
     IniText text;
+    // One allocation for the lines, with room for a few added ones: a file of a million short
+    // lines should not be moved about as it grows.
+    text.lines.reserve(std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 64);
     bool endingSeen = false;
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');

@@ -34,7 +34,8 @@ std::optional<IniText> ParseIniText(std::string_view bytes);
 std::optional<std::string> FindIniValue(const IniText& text, std::string_view section,
                                         std::string_view key);
 
-// Rewrites the value of the entry that FindIniValue reads, keeping the line's text up to it.
+// Rewrites the value (text of one line) of the entry that FindIniValue reads, keeping the
+// line's text up to it.
 // A missing key is added after the last line of the first section of that name; a missing
 // section is added at the end.
 void SetIniValue(IniText& text, std::string_view section, std::string_view key,
