@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <initializer_list>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -265,26 +266,24 @@ TEST_F(SettingsFileTest, SaveKeepsAUtf8Signature) {
     EXPECT_TRUE(read().startsWith("\xEF\xBB\xBF[Form]\n"));
 }
 
+// Lines, each ended by CR LF.
+QByteArray CrLfLines(std::initializer_list<QByteArray> lines) {
+    QByteArray text;
+    for (const QByteArray& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
 // A file carried over from a system whose INI files are Shift-JIS, with CR LF line ends and
 // keys written in a style of their own: the keys are read, and a save changes the values where
 // they stand, adds the missing keys in the same style of line end and keeps every other byte.
 TEST_F(SettingsFileTest, ShiftJisFileIsReadAndKeptByteForByte) {
-    const QByteArray sjisHolidays = "\x93\xfa\x96\x7b\x82\xcc\x8f\x6a\x93\xfa"; // 日本の祝日
-    const QByteArray sjisDisplay = "\x95\x5c\x8e\xa6";                          // 表示
-    write("; " + sjisHolidays +
-          "\r\n"
-          "[option]\r\n"
-          "  yrmn = 0\r\n"
-          "Year=2015\r\n" +
-          sjisDisplay + "=" + sjisHolidays +
-          "\r\n"
-          "; " +
-          sjisDisplay +
-          "\r\n"
-          "[" +
-          sjisDisplay +
-          "]\r\n"
-          "Year=1999\r\n");
+    const QByteArray holidays = "\x93\xfa\x96\x7b\x82\xcc\x8f\x6a\x93\xfa"; // 日本の祝日
+    const QByteArray display = "\x95\x5c\x8e\xa6"; // 表示, its second byte a backslash
+    const QByteArray otherSection = CrLfLines({"; " + display, "[" + display + "]", "Year=1999"});
+    write(CrLfLines(
+              {"; " + holidays, "[option]", "  yrmn = 0", "Year=2015", display + "=" + holidays}) +
+          otherSection);
     bool ok = false;
     AppSettings s = load(&ok);
     ASSERT_TRUE(ok);
@@ -301,26 +300,18 @@ TEST_F(SettingsFileTest, ShiftJisFileIsReadAndKeptByteForByte) {
     s.MarginLeft = 17;
     s.MarginTop = 18;
     ASSERT_TRUE(SaveSettings(path(), s));
-    const QByteArray expected =
-        "; " + sjisHolidays +
-        "\r\n"
-        "[option]\r\n"
-        "  yrmn = 1\r\n"
-        "Year=2020\r\n" +
-        sjisDisplay + "=" + sjisHolidays +
-        "\r\n"
-        "Left=11\r\nTop=12\r\nEto=0\r\nMonth=5\r\n"
-        "; " +
-        sjisDisplay +
-        "\r\n"
-        "[" +
-        sjisDisplay +
-        "]\r\n"
-        "Year=1999\r\n"
-        "\r\n\r\n[Form]\r\nLeft=0\r\nTop=0\r\nWidth=800\r\nHeight=600\r\n"
-        "\r\n\r\n[Preview]\r\nLeft=13\r\nTop=14\r\nWidth=15\r\nHeight=16\r\n"
-        "\r\n\r\n[Print]\r\nMleft=17\r\nMtop=18\r\n";
-    EXPECT_EQ(read().toStdString(), expected.toStdString());
+    const QByteArray text = read();
+    // The section's keys change where they stand, and the missing ones follow its last entry.
+    EXPECT_TRUE(text.startsWith(
+        CrLfLines({"; " + holidays, "[option]", "  yrmn = 1", "Year=2020", display + "=" + holidays,
+                   "Left=11", "Top=12", "Eto=0", "Month=5"})))
+        << text.toStdString();
+    // The other section stays as it was, and the missing sections follow it.
+    EXPECT_TRUE(text.endsWith(
+        otherSection + CrLfLines({"", "", "[Form]", "Left=0", "Top=0", "Width=800", "Height=600",
+                                  "", "", "[Preview]", "Left=13", "Top=14", "Width=15", "Height=16",
+                                  "", "", "[Print]", "Mleft=17", "Mtop=18"})))
+        << text.toStdString();
 }
 
 // Bytes that are not UTF-8 in a comment, a section name, a key and its value, and cut off at

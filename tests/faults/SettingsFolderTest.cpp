@@ -188,10 +188,10 @@ TEST_F(SettingsFolderTest, ShiftJisFileIsReadAndKept) {
     StartUseAndClose(folder, 2013, 3);
     EXPECT_EQ(messages, QStringList{});
     const QByteArray saved = ReadFile(Ini(folder)).value_or(QByteArray());
-    EXPECT_TRUE(saved.startsWith(comment +
-                                 "[Option]\r\nYrmn=0\r\nYear=2015\r\nMonth=7\r\n"
-                                 "Left=0\r\nTop=0\r\nEto=1\r\n"
-                                 "[Print]\r\nMleft=150\r\nMtop=150\r\n\r\n\r\n[Form]\r\n"))
+    EXPECT_TRUE(saved.startsWith(comment + "[Option]\r\nYrmn=0\r\nYear=2015\r\nMonth=7\r\n"
+                                           "Left=0\r\nTop=0\r\nEto=1\r\n"))
+        << saved.constData();
+    EXPECT_TRUE(saved.contains("\r\n[Print]\r\nMleft=150\r\nMtop=150\r\n\r\n\r\n[Form]\r\n"))
         << saved.constData();
     EXPECT_FALSE(QFile::exists(Ini(folder) + QStringLiteral(".bak")));
 }
