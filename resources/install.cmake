@@ -35,8 +35,9 @@ install(FILES ${res}/tavrene-48.png
 install(FILES ${res}/tavrene.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${gen}/tavrene.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${gen}/tavrene.1.gz ${gen}/tavrene-help.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Named after the package, as Debian wants it (CMAKE_INSTALL_DOCDIR would say "Tavrene").
 install(FILES ${res}/debian/copyright ${gen}/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavrene)
 
 # cmake --build build --target package: build/tavrene_1.0.0_amd64.deb
 set(CPACK_GENERATOR DEB)
@@ -56,16 +57,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # driver that reads the help file, the font the page is drawn in and Qt's own Japanese texts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qt6-qpa-plugins, libqt6sql6-sqlite, fonts-ipafont-gothic, qt6-translations-l10n")
+# The summary above is the first line; these are the paragraphs below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "monthly calendar with Japanese holidays and sexagenary names
- Tavrene shows one month from January 1970 to December 2050 as a page with a
- Japanese user interface: the month, the Western year and the Japanese era
- year, and a Sunday-first grid. Sundays and national holidays are red,
- Saturdays blue, and holiday names are written in their cells.
- .
- On request it draws the sexagenary names of the year, month and day with
- their readings. It also counts the days between two dates and prints the
- month on one sheet.")
+"Tavrene shows one month from January 1970 to December 2050 as a page with a
+Japanese user interface: the month, the Western year and the Japanese era
+year, and a Sunday-first grid. Sundays and national holidays are red,
+Saturdays blue, and holiday names are written in their cells.
+
+On request it draws the sexagenary names of the year, month and day with
+their readings. It also counts the days between two dates and prints the
+month on one sheet.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 include(CPack)
