@@ -14,21 +14,19 @@ struct AppOptions {
 };
 
 struct AppSettings {
-    Bounds form{0, 0, 806, 859};    // Form/Left, Top, Width, Height
-    int SettingFormLeft = 0;        // Option/Left
-    int SettingFormTop = 0;         // Option/Top
-    AppOptions options;             // Option/Yrmn, Option/Eto
-    int ShownYear = 2014;           // Option/Year
-    int ShownMonth = 1;             // Option/Month
+    Bounds form{0, 0, 806, 859};   // Form/Left, Top, Width, Height
+    int SettingFormLeft = 0;       // Option/Left
+    int SettingFormTop = 0;        // Option/Top
+    AppOptions options;            // Option/Yrmn, Option/Eto
+    int ShownYear = 2014;          // Option/Year
+    int ShownMonth = 1;            // Option/Month
     Bounds preview{0, 0, 780, 900}; // Preview/Left, Top, Width, Height
-    int MarginLeft = 150;           // Print/Mleft, tenths of a millimetre
-    int MarginTop = 150;            // Print/Mtop
+    int MarginLeft = 150;          // Print/Mleft, tenths of a millimetre
+    int MarginTop = 150;           // Print/Mtop
     friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
 
 // The reset values (those a default-constructed AppSettings holds).
-inline AppSettings ResetSettingsValues() {
-    return AppSettings{};
-}
+inline AppSettings ResetSettingsValues() { return AppSettings{}; }
 
 } // namespace tavrene
