@@ -46,7 +46,6 @@ set(CPACK_PACKAGE_VENDOR "Tavrene developers")
 set(CPACK_PACKAGE_CONTACT "${TAVRENE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "monthly calendar with Japanese holidays and sexagenary names")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -68,5 +67,4 @@ On request it draws the sexagenary names of the year, month and day with
 their readings. It also counts the days between two dates and prints the
 month on one sheet.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 include(CPack)
