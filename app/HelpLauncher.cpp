@@ -9,11 +9,20 @@
 
 namespace tavrene {
 
+QString InstalledHelpFilePath(const QString& exeDir) {
+    return QDir::cleanPath(QDir(exeDir).absoluteFilePath(QStringLiteral("../share/tavrene/")) +
+                           u'/' + HelpFileName());
+}
+
 QString FindHelpFile(const QString& exeDir) {
-    const QFileInfo inCurrent(QDir::current(), HelpFileName());
-    if (inCurrent.isFile())
-        return inCurrent.absoluteFilePath();
-    return QDir(exeDir).absoluteFilePath(HelpFileName());
+    const QString beside = QDir(exeDir).absoluteFilePath(HelpFileName());
+    const QString candidates[] = {QDir::current().absoluteFilePath(HelpFileName()), beside,
+                                  InstalledHelpFilePath(exeDir)};
+    for (const QString& path : candidates) {
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return beside;
 }
 
 HelpLauncher::HelpLauncher(const QString& exeDir) : exeDir_(exeDir) {}

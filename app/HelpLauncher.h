@@ -18,9 +18,12 @@ inline QString HelpViewerName() {
     return QStringLiteral("tavrene-help");
 }
 
-// The help file: "Tavrene.qch" in the current directory, else beside the executable (exeDir);
-// when it is in neither, the path beside the executable, so that the viewer can say what is
-// missing.
+// Where an installed tree keeps the help file: ../share/tavrene/ relative to the executable.
+QString InstalledHelpFilePath(const QString& exeDir);
+
+// The help file: "Tavrene.qch" in the current directory, else beside the executable (exeDir),
+// else in ../share/tavrene/ relative to it; when it is in none, the path beside the executable,
+// so that the viewer can say what is missing.
 QString FindHelpFile(const QString& exeDir);
 
 class HelpLauncher {

@@ -29,10 +29,20 @@
 #include <new>
 
 namespace tavrene {
+namespace {
+
+SettingsLocation ChosenSettingsLocation(const StartupEnvironment& environment) {
+    if (!environment.settings.path.isEmpty())
+        return environment.settings;
+    if (!environment.exeDir.isEmpty())
+        return {SettingsFilePath(environment.exeDir), {}};
+    return LocateProgramSettings();
+}
+
+} // namespace
 
 TTavreneForm::TTavreneForm(StartupEnvironment environment)
-    : exeDir_(environment.exeDir.isEmpty() ? QCoreApplication::applicationDirPath()
-                                           : environment.exeDir),
+    : settingsLocation_(ChosenSettingsLocation(environment)),
       todayDate_(environment.clock ? environment.clock() : QDate::currentDate()),
       help_(std::make_unique<HelpLauncher>(QCoreApplication::applicationDirPath())) {
     todayYear_ = todayDate_.year();
@@ -159,10 +169,6 @@ void TTavreneForm::connectHandlers() {
     connect(MMHIversion, &QAction::triggered, this, &TTavreneForm::OpenVersionForm);
 }
 
-QString TTavreneForm::settingsFilePath() const {
-    return SettingsFilePath(exeDir_);
-}
-
 bool TTavreneForm::FormCreate() {
     loadSettings();
     ValidateSettings(settings_);
@@ -195,7 +201,7 @@ bool TTavreneForm::FormCreate() {
 }
 
 void TTavreneForm::loadSettings() {
-    if (!LoadSettings(settingsFilePath(), settings_)) {
+    if (!LoadSettings(SettingsReadPath(settingsLocation_), settings_)) {
         ShowErrorMessage(this, SettingsReadErrorMessage());
     }
     ApplyOuterBounds(this, settings_.form);
@@ -205,6 +211,8 @@ void TTavreneForm::saveSettings() {
     settings_.form = OuterBounds(this);
     settings_.MarginLeft = printState_.MarginLeft;
     settings_.MarginTop = printState_.MarginTop;
+    // A failure here shows as a failed save: silent, as any other.
+    PrepareSettingsFolder(settingsFilePath());
     SaveSettings(settingsFilePath(), settings_);
 }
 

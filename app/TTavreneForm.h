@@ -3,6 +3,7 @@
 // the running program.
 
 #include "app/AppSettings.h"
+#include "app/SettingsLocation.h"
 #include "calendar/HolidayTable.h"
 #include "calendar/MonthGrid.h"
 #include "print/PrinterMetrics.h"
@@ -29,9 +30,11 @@ class PrintController;
 class TDaysForm;
 class UpDown;
 
-// What the window takes from its surroundings; tests replace both.
+// What the window takes from its surroundings; tests replace them.
 struct StartupEnvironment {
-    QString exeDir;               // where "Tavrene.ini" lives; empty: the executable's folder
+    SettingsLocation settings;    // empty path: exeDir's "Tavrene.ini" when that is given,
+                                  // else where LocateProgramSettings decides
+    QString exeDir;               // a folder whose "Tavrene.ini" is used as it is
     std::function<QDate()> clock; // today's date; empty: the local date
 };
 
@@ -60,7 +63,7 @@ class TTavreneForm : public QMainWindow {
     PrintController& printController() { return *print_; }
     TDaysForm* daysForm() const { return daysForm_; }
     HoverTip* hoverTip() const { return hoverTip_; }
-    QString settingsFilePath() const;
+    QString settingsFilePath() const { return settingsLocation_.path; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,7 +109,7 @@ class TTavreneForm : public QMainWindow {
     QAction* MMHIversion = nullptr;
 
     // State.
-    QString exeDir_;
+    SettingsLocation settingsLocation_;
     QDate todayDate_; // taken once; the window keeps it past midnight
     int todayYear_ = 0;
     int todayMonth_ = 0;

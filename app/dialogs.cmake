@@ -2,6 +2,7 @@
 target_sources(tavrene_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IniText.h ${CMAKE_CURRENT_LIST_DIR}/IniText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsFile.h ${CMAKE_CURRENT_LIST_DIR}/SettingsFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation.h ${CMAKE_CURRENT_LIST_DIR}/SettingsLocation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TSettingForm.h ${CMAKE_CURRENT_LIST_DIR}/TSettingForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TVersionForm.h ${CMAKE_CURRENT_LIST_DIR}/TVersionForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HelpLauncher.h ${CMAKE_CURRENT_LIST_DIR}/HelpLauncher.cpp
@@ -14,13 +15,8 @@ qt_add_resources(tavrene_app "tavrene_icon"
   FILES ${PROJECT_SOURCE_DIR}/resources/tavrene-48.png ${PROJECT_SOURCE_DIR}/resources/tavrene.svg
 )
 
-# The program goes beside the help viewer and "Tavrene.qch" (help/CMakeLists.txt).
+# The program goes beside the help viewer; the help file and the desktop files are installed by
+# help/ and resources/install.cmake.
 if(TARGET tavrene)
   install(TARGETS tavrene RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/resources/tavrene.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/tavrene-48.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps RENAME tavrene.png)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/tavrene.svg
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -214,3 +214,39 @@ TEST(FindHelpFileTest, CurrentDirectoryComesFirstThenTheProgramFolder) {
 
 } // namespace
 } // namespace tavrene
+
+namespace tavrene {
+namespace {
+
+// An installed tree keeps the help in share/tavrene/: looked for after the current folder and
+// the program's own, and never taken from a folder of that name.
+TEST(FindHelpFileTest, InstalledTreeIsLookedInLast) {
+    QTemporaryDir current;
+    QTemporaryDir prefix;
+    ASSERT_TRUE(current.isValid() && prefix.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    const QDir tree(prefix.path());
+    ASSERT_TRUE(tree.mkpath(QStringLiteral("bin")) && tree.mkpath(QStringLiteral("share/tavrene")));
+    const QString bin = tree.filePath(QStringLiteral("bin"));
+    const QString installed = tree.filePath(QStringLiteral("share/tavrene/Tavrene.qch"));
+    const QString beside = tree.filePath(QStringLiteral("bin/Tavrene.qch"));
+
+    ASSERT_TRUE(QDir().mkdir(installed));
+    EXPECT_EQ(FindHelpFile(bin), beside) << "a folder is not the help file";
+    ASSERT_TRUE(QDir().rmdir(installed));
+    QFile shared(installed);
+    ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+    shared.close();
+    EXPECT_EQ(FindHelpFile(bin), installed);
+    EXPECT_EQ(FindHelpFile(bin + QStringLiteral("/")), installed);
+    QFile own(beside);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.close();
+    EXPECT_EQ(FindHelpFile(bin), beside);
+
+    QDir::setCurrent(before);
+}
+
+} // namespace
+} // namespace tavrene

@@ -259,3 +259,50 @@ TEST_F(MainWindowTest, WindowBoundsRoundTripWithoutGrowing) {
         EXPECT_EQ(saved.value(QStringLiteral("Form/Height")).toInt(), 650) << run;
     }
 }
+
+// The per-user file of an installed program: the first start reads an administrator's defaults,
+// the first close makes the folder and the file, and an option changed in the dialog and a
+// moved window are there at the next start; the defaults stay as they were.
+TEST_F(MainWindowTest, PerUserFileStartsFromDefaultsAndKeepsChanges) {
+    const QByteArray defaults = "[Option]\nYrmn=0\nYear=2031\nMonth=7\nEto=1\n";
+    WriteSettings(defaults);
+    StartupEnvironment environment;
+    environment.settings = {dir.filePath(QStringLiteral("config/Tavrene/Tavrene.ini")),
+                            dir.filePath(QStringLiteral("Tavrene.ini"))};
+    environment.clock = [] { return QDate(2026, 12, 17); };
+
+    form = std::make_unique<TTavreneForm>(environment);
+    ASSERT_TRUE(form->FormCreate());
+    EXPECT_EQ(form->shownYear(), 2031);
+    EXPECT_EQ(form->shownMonth(), 7);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QCheckBox*>(QStringLiteral("Ceto"))->setChecked(false);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BTNok")), Qt::LeftButton);
+    });
+    form->findChild<QAction*>(QStringLiteral("MMOIsetting"))->trigger();
+    ASSERT_EQ(form->appOptions().ShowEto, 0);
+    form->move(64, 48);
+    form->close();
+    form.reset();
+
+    QFile own(environment.settings.path);
+    ASSERT_TRUE(own.exists());
+    {
+        QSettings saved(environment.settings.path, QSettings::IniFormat);
+        EXPECT_EQ(saved.value(QStringLiteral("Option/Eto")).toInt(), 0);
+        EXPECT_EQ(saved.value(QStringLiteral("Form/Left")).toInt(), 64);
+        EXPECT_EQ(saved.value(QStringLiteral("Form/Top")).toInt(), 48);
+    }
+    QFile beside(environment.settings.startingPath);
+    ASSERT_TRUE(beside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(beside.readAll(), defaults);
+
+    form = std::make_unique<TTavreneForm>(environment);
+    ASSERT_TRUE(form->FormCreate());
+    EXPECT_EQ(form->appOptions().ShowEto, 0);
+    EXPECT_EQ(form->pos(), QPoint(64, 48));
+}

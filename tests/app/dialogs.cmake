@@ -1,6 +1,7 @@
 # The settings file, the options dialog, the about box, help launching and the help viewer.
 tavrene_add_test(tavrene_settings_file_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SettingsFileTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/SettingsLocationTest.cpp
   LIBS tavrene_app)
 
 # The dialogs and the help need a QApplication, so this program has its own main().
