@@ -65,6 +65,7 @@ class TTavreneForm : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void createControls();
@@ -75,6 +76,7 @@ class TTavreneForm : public QMainWindow {
     void EmonthChange();
     void DrawMonthPage();
     void PNTBmainMouseMove(QPoint position);
+    void HideHoverTip();
     void OpenDaysForm();
     void OpenSettingForm();
     void OpenVersionForm();

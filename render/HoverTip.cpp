@@ -21,7 +21,9 @@ QFont TipFont() {
 
 } // namespace
 
-HoverTip::HoverTip(QWidget* parent) : QWidget(parent, Qt::ToolTip) {
+// Transparent for input at the window system too: a pointer that moves onto the tip must not
+// leave the page, which would hide the tip under it.
+HoverTip::HoverTip(QWidget* parent) : QWidget(parent, Qt::ToolTip | Qt::WindowTransparentForInput) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     CreateLabel();
