@@ -59,12 +59,14 @@ TEST(VersionFormTest, CloseBoxAndEnterOnOkEndItEscapeDoesNot) {
         bool closed = false;
         bool openAfterEscape = false;
         WhenShown<TVersionForm>([&](TVersionForm* box) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            auto* ok = box->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+            ASSERT_EQ(QApplication::focusWidget(), ok);
+            QTest::keyClick(ok, Qt::Key_Escape);
             openAfterEscape = box->isVisible();
             if (byCloseBox)
                 box->close();
             else
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTest::keyClick(ok, Qt::Key_Return);
             closed = !box->isVisible();
         });
         RunVersionForm(nullptr);
