@@ -45,9 +45,13 @@ void HoverTip::CreateLabel() {
 
 void HoverTip::ShowHoverTip(QPoint globalPointer, const QString& text) {
     move(globalPointer + kPointerOffset);
-    if (hidden_) {
+    // A pointer that jumps from one name straight onto another (a fast move sends few events)
+    // must not carry the first name's reading along.
+    if (hidden_ || label_->text() != text) {
         label_->setText(text);
         adjustSize();
+    }
+    if (hidden_) {
         show();
         hidden_ = false;
     }
