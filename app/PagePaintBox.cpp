@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 namespace tavrene {
 
@@ -22,7 +23,14 @@ void PagePaintBox::paintEvent(QPaintEvent*) {
 }
 
 void PagePaintBox::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMoved(event->position().toPoint());
+    // Rounding would move every box edge by up to half a pixel.
+    const QPointF position = event->position();
+    emit mouseMoved(QPoint(qFloor(position.x()), qFloor(position.y())));
+}
+
+void PagePaintBox::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    emit pointerLeft();
 }
 
 } // namespace tavrene

@@ -14,11 +14,14 @@ class PagePaintBox : public QWidget {
     PagePaintBox(const QImage* page, QWidget* parent);
 
   signals:
+    // The pointer in whole page pixels: the pixel it is in, also at fractional scale factors.
     void mouseMoved(QPoint position);
+    void pointerLeft();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     const QImage* page_;

@@ -1,8 +1,8 @@
 #include "app/TSettingForm.h"
 #include "platform/DialogFont.h"
+#include "platform/DialogKeys.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QPushButton>
 
 namespace tavrene {
@@ -15,6 +15,7 @@ TSettingForm::TSettingForm(QWidget* owner, AppOptions& target)
     setFont(DialogFont());
     setFixedSize(213, 93);
     createControls();
+    UseDialogKeys(this);
     setTabOrder();
     FormCreate();
 }
@@ -37,12 +38,6 @@ void TSettingForm::createControls() {
     BTNcancel->setObjectName(QStringLiteral("BTNcancel"));
     BTNcancel->setGeometry(112, 61, 80, 23);
     connect(BTNcancel, &QPushButton::clicked, this, &TSettingForm::BTNcancelClick);
-
-    // Neither button is the dialog's default: Enter presses only a focused button.
-    for (QPushButton* button : {BTNok, BTNcancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
 }
 
 void TSettingForm::setTabOrder() {
@@ -71,24 +66,6 @@ void TSettingForm::BTNokClick() {
 
 void TSettingForm::BTNcancelClick() {
     reject();
-}
-
-void TSettingForm::keyPressEvent(QKeyEvent* event) {
-    // With no default and no cancel button, Enter acts only on a focused button and Escape does
-    // not close the dialog; only the buttons and the close box end it.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        event->accept();
-        return;
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 bool RunSettingForm(QWidget* owner, AppOptions& options, int& left, int& top) {

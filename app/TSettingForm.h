@@ -6,7 +6,6 @@
 #include <QDialog>
 
 class QCheckBox;
-class QKeyEvent;
 class QPushButton;
 
 namespace tavrene {
@@ -19,9 +18,6 @@ class TSettingForm : public QDialog {
 
     // Copies each check box that differs from the flags at opening into the target.
     void StoreChoices();
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void createControls();

@@ -159,6 +159,7 @@ void TTavreneForm::connectHandlers() {
     connect(Eyear, &QLineEdit::textChanged, this, &TTavreneForm::EyearChange);
     connect(Emonth, &QLineEdit::textChanged, this, &TTavreneForm::EmonthChange);
     connect(PNTBmain, &PagePaintBox::mouseMoved, this, &TTavreneForm::PNTBmainMouseMove);
+    connect(PNTBmain, &PagePaintBox::pointerLeft, this, &TTavreneForm::HideHoverTip);
     connect(MMFIpagesetup, &QAction::triggered, print_, &PrintController::PageSetupCommand);
     connect(MMFIpreview, &QAction::triggered, print_, &PrintController::PreviewCommand);
     connect(MMFIprint, &QAction::triggered, print_, &PrintController::PrintCommand);
@@ -229,6 +230,7 @@ void TTavreneForm::EyearChange() {
     settings_.ShownYear = year;
     PatchEquinoxRows(holidayTable_, year);
     BuildMonth(monthGrid_, holidayTable_, UDyear->position(), UDmonth->position());
+    HideHoverTip(); // its reading belonged to the old month
     DrawMonthPage();
     PNTBmain->update();
 }
@@ -246,6 +248,7 @@ void TTavreneForm::EmonthChange() {
     settings_.ShownMonth = month;
     // The equinox rows follow the year only.
     BuildMonth(monthGrid_, holidayTable_, UDyear->position(), UDmonth->position());
+    HideHoverTip();
     DrawMonthPage();
     PNTBmain->update();
 }
@@ -277,6 +280,14 @@ void TTavreneForm::PNTBmainMouseMove(QPoint position) {
     hoverTip_->Apply(HitTestHoverTip(monthGrid_, settings_.options.ShowEto != 0, gridTop_,
                                      position.x(), position.y()),
                      PNTBmain->mapToGlobal(position));
+}
+
+// A tip left shown would stay over whatever comes under it, with a reading that no longer
+// belongs there.
+void TTavreneForm::HideHoverTip() {
+    if (hoverTip_ != nullptr) {
+        hoverTip_->HideHoverTip();
+    }
 }
 
 void TTavreneForm::OpenDaysForm() {
@@ -334,6 +345,15 @@ void TTavreneForm::showEvent(QShowEvent* event) {
     }
 }
 
+void TTavreneForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    const bool deactivated = event->type() == QEvent::ActivationChange && !isActiveWindow();
+    const bool minimised = event->type() == QEvent::WindowStateChange && isMinimized();
+    if (deactivated || minimised) {
+        HideHoverTip();
+    }
+}
+
 void TTavreneForm::closeEvent(QCloseEvent* event) {
     FormClose();
     QMainWindow::closeEvent(event);
@@ -350,9 +370,7 @@ void TTavreneForm::FormClose() {
         delete daysForm_;
         daysForm_ = nullptr;
     }
-    if (hoverTip_ != nullptr) {
-        hoverTip_->HideHoverTip();
-    }
+    HideHoverTip();
     help_->CloseLaunchedHelp();
 }
 

@@ -68,6 +68,7 @@ class TTavreneForm : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void createControls();
@@ -78,6 +79,7 @@ class TTavreneForm : public QMainWindow {
     void EmonthChange();
     void DrawMonthPage();
     void PNTBmainMouseMove(QPoint position);
+    void HideHoverTip();
     void OpenDaysForm();
     void OpenSettingForm();
     void OpenVersionForm();

@@ -1,5 +1,6 @@
 #include "app/TVersionForm.h"
 #include "platform/DialogFont.h"
+#include "platform/DialogKeys.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -18,6 +19,7 @@ TVersionForm::TVersionForm(QWidget* owner)
     setFont(DialogFont());
     setFixedSize(321, 107);
     createControls();
+    UseDialogKeys(this);
 }
 
 void TVersionForm::createControls() {
@@ -39,7 +41,6 @@ void TVersionForm::createControls() {
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setGeometry(121, 72, 75, 25);
-    OKBtn->setDefault(true);
     OKBtn->setFocus();
     connect(OKBtn, &QPushButton::clicked, this, &TVersionForm::OKBtnClick);
 }

@@ -1,13 +1,10 @@
 // Tavrene: one running instance, the main window, the message loop.
 
+#include "app/RunApplication.h"
 #include "app/TTavreneForm.h"
-#include "platform/ErrorMessage.h"
 #include "platform/SingleInstanceGuard.h"
-#include "render/PageFonts.h"
 
-#include <QApplication>
-
-#include <exception>
+#include <memory>
 
 namespace {
 const QString kInstanceName = QStringLiteral("Tavrene_349BAB03-11B3-4D22-9C75-B4EDB7DEA6E4");
@@ -20,21 +17,14 @@ int main(int argc, char* argv[]) {
         SingleInstanceGuard::AskRunningInstanceToRaise(kInstanceName);
         return -1;
     }
-    try {
-        QApplication application(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Tavrene"));
-        RegisterPageFontSubstitution();
-        TTavreneForm form;
-        if (!form.FormCreate()) {
-            return 0;
+    return RunApplication(argc, argv, [&guard]() -> std::unique_ptr<QWidget> {
+        auto form = std::make_unique<TTavreneForm>();
+        if (!form->FormCreate()) {
+            return nullptr;
         }
-        guard.listen(&form, [&form] { form.bringToFront(); });
-        form.show();
-        QApplication::exec();
-    } catch (const std::exception& error) {
-        ShowErrorMessage(nullptr, QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        ShowErrorMessage(nullptr, QString());
-    }
-    return 0;
+        TTavreneForm* window = form.get();
+        guard.listen(window, [window] { window->bringToFront(); });
+        window->show();
+        return form;
+    });
 }

@@ -1,6 +1,7 @@
 #include "print/TPageSetupForm.h"
 #include "platform/DialogFont.h"
 
+#include "platform/DialogKeys.h"
 #include "platform/DigitEdit.h"
 #include "platform/UpDown.h"
 #include "print/MarginText.h"
@@ -43,8 +44,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    // Neither button is the dialog's default: Enter in an edit presses nothing.
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -87,6 +86,7 @@ TPageSetupForm::TPageSetupForm(QWidget* owner, std::int32_t& printScale,
     setFont(DialogFont());
     setFixedSize(274, 128);
     createControls();
+    UseDialogKeys(this);
     connectHandlers();
     FormCreate();
 }

@@ -1,5 +1,6 @@
 #include "print/TPreviewForm.h"
 #include "platform/DialogFont.h"
+#include "platform/DialogKeys.h"
 
 #include "print/AreaScale.h"
 #include "print/SheetView.h"
@@ -36,6 +37,7 @@ TPreviewForm::TPreviewForm(QWidget* owner, const PrinterMetrics& metrics, const 
                    Qt::WindowCloseButtonHint);
     setFont(DialogFont());
     createControls();
+    UseDialogKeys(this);
     resize(kDesignClientSize);
     FormCreate();
 }

@@ -21,7 +21,9 @@ QFont TipFont() {
 
 } // namespace
 
-HoverTip::HoverTip(QWidget* parent) : QWidget(parent, Qt::ToolTip) {
+// Transparent for input at the window system too: a pointer that moves onto the tip must not
+// leave the page, which would hide the tip under it.
+HoverTip::HoverTip(QWidget* parent) : QWidget(parent, Qt::ToolTip | Qt::WindowTransparentForInput) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     CreateLabel();
@@ -43,9 +45,13 @@ void HoverTip::CreateLabel() {
 
 void HoverTip::ShowHoverTip(QPoint globalPointer, const QString& text) {
     move(globalPointer + kPointerOffset);
-    if (hidden_) {
+    // A pointer that jumps from one name straight onto another (a fast move sends few events)
+    // must not carry the first name's reading along.
+    if (hidden_ || label_->text() != text) {
         label_->setText(text);
         adjustSize();
+    }
+    if (hidden_) {
         show();
         hidden_ = false;
     }

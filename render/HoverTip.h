@@ -19,8 +19,7 @@ class HoverTip : public QWidget {
     explicit HoverTip(QWidget* parent);
 
     // Shows the tip with its top-left 15 pixels right of and below the pointer (screen
-    // coordinates). The text is taken only when the tip appears; while it stays shown only the
-    // position follows.
+    // coordinates), with the given text.
     void ShowHoverTip(QPoint globalPointer, const QString& text);
     void HideHoverTip();
 

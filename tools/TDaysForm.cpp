@@ -2,6 +2,7 @@
 #include "platform/DialogFont.h"
 
 #include "calendar/DayNumber.h"
+#include "platform/DialogKeys.h"
 #include "platform/DigitEdit.h"
 #include "platform/UpDown.h"
 
@@ -36,8 +37,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& tex
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setGeometry(at);
-    // Enter in an edit does not press a button.
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -78,6 +77,7 @@ TDaysForm::TDaysForm(QWidget* owner, std::function<QDate()> today)
     setFont(DialogFont());
     setFixedSize(515, 105);
     createControls();
+    UseDialogKeys(this);
     arrangeTabOrder();
     connectHandlers();
 

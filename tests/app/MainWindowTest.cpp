@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace tavrene;
@@ -201,6 +203,71 @@ TEST_F(MainWindowTest, HoverTipReadsTheNameUnderThePointer) {
 
     QTest::mouseMove(paintBox, QPoint(400, 40)); // the month number: nothing to explain
     EXPECT_TRUE(tip->IsTipHidden());
+}
+
+TEST_F(MainWindowTest, HoverTipHidesWhenItsReadingNoLongerBelongsUnderThePointer) {
+    const struct {
+        const char* what;
+        std::function<void(TTavreneForm&)> act;
+    } cases[] = {
+        {"pointer leaves the page",
+         [](TTavreneForm& w) {
+             QTest::mouseMove(w.findChild<QWidget*>(QStringLiteral("Pinfo")), QPoint(5, 5));
+         }},
+        {"month rebuilt", [this](TTavreneForm&) { Retype("Emonth", QStringLiteral("2")); }},
+        {"year rebuilt", [this](TTavreneForm&) { Retype("Eyear", QStringLiteral("2014")); }},
+        {"window deactivated",
+         [](TTavreneForm&) {
+             QWidget other;
+             other.show();
+             other.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+         }},
+        {"window minimised", [](TTavreneForm& w) { w.showMinimized(); }},
+    };
+    for (const auto& c : cases) {
+        WriteSettings("[Option]\nYrmn=0\nYear=2013\nMonth=1\nEto=1\n");
+        TTavreneForm& window = Open();
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PNTBmain"));
+        // Two steps: a move to where the pointer already is makes no event.
+        QTest::mouseMove(paintBox, QPoint(400, 40));
+        QTest::mouseMove(paintBox, QPoint(60, 70));
+        ASSERT_FALSE(window.hoverTip()->IsTipHidden()) << c.what;
+        c.act(window);
+        EXPECT_TRUE(window.hoverTip()->IsTipHidden()) << c.what;
+    }
+}
+
+// The hit test sees the pixel the pointer is in: at a fractional scale factor a position just
+// inside a box's edge must not be rounded across it, nor one just outside into it.
+TEST_F(MainWindowTest, HoverTipHitTestsThePixelUnderAFractionalPointer) {
+    WriteSettings("[Option]\nYrmn=0\nYear=2013\nMonth=1\nEto=1\n");
+    TTavreneForm& window = Open();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PNTBmain"));
+    const struct {
+        QPointF position;
+        bool shown; // the year's name box is 48 <= x < 98, 65 <= y < 81
+    } cases[] = {
+        {{97.6, 70.4}, true}, {{60.2, 64.6}, false}, {{47.5, 70.0}, false}, {{60.0, 80.7}, true}};
+    const auto move = [paintBox](QPointF position) {
+        const QPointF global = QPointF(paintBox->mapToGlobal(QPoint(0, 0))) + position;
+        QMouseEvent event(QEvent::MouseMove, position, position, global, Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(paintBox, &event);
+    };
+    for (const auto& c : cases) {
+        // The tip starts the other way, so that the fractional move has to change it.
+        move(c.shown ? QPointF(400, 40) : QPointF(70, 72));
+        ASSERT_EQ(window.hoverTip()->IsTipHidden(), c.shown);
+        move(c.position);
+        EXPECT_NE(window.hoverTip()->IsTipHidden(), c.shown)
+            << c.position.x() << "," << c.position.y();
+    }
 }
 
 TEST_F(MainWindowTest, NoHoverTipWithoutTheSexagenaryNames) {

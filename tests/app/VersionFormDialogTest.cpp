@@ -54,18 +54,24 @@ TEST(VersionFormTest, ShowsNameVersionAndPictureCentredOverItsOwner) {
     EXPECT_TRUE(shown);
 }
 
-TEST(VersionFormTest, CloseBoxAndEscapeEndItToo) {
+TEST(VersionFormTest, CloseBoxAndEnterOnOkEndItEscapeDoesNot) {
     for (const bool byCloseBox : {true, false}) {
         bool closed = false;
+        bool openAfterEscape = false;
         WhenShown<TVersionForm>([&](TVersionForm* box) {
+            auto* ok = box->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+            ASSERT_EQ(QApplication::focusWidget(), ok);
+            QTest::keyClick(ok, Qt::Key_Escape);
+            openAfterEscape = box->isVisible();
             if (byCloseBox)
                 box->close();
             else
-                QTest::keyClick(box, Qt::Key_Escape);
+                QTest::keyClick(ok, Qt::Key_Return);
             closed = !box->isVisible();
         });
         RunVersionForm(nullptr);
-        EXPECT_TRUE(closed) << (byCloseBox ? "close box" : "Escape");
+        EXPECT_TRUE(openAfterEscape);
+        EXPECT_TRUE(closed) << (byCloseBox ? "close box" : "Enter on OK");
     }
 }
 

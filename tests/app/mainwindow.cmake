@@ -10,3 +10,14 @@ target_compile_definitions(instance_tests PRIVATE TAVRENE_PROGRAM="$<TARGET_FILE
 add_dependencies(instance_tests tavrene)
 gtest_discover_tests(instance_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# The start-up's exception guard, with a window that throws, as a process of its own.
+add_executable(startup_failure_peer StartupFailurePeer.cpp)
+target_link_libraries(startup_failure_peer PRIVATE tavrene_app)
+add_executable(startup_failure_tests StartupFailureTest.cpp)
+target_link_libraries(startup_failure_tests PRIVATE Qt6::Core GTest::gtest GTest::gtest_main)
+target_compile_definitions(startup_failure_tests PRIVATE
+  STARTUP_FAILURE_PEER="$<TARGET_FILE:startup_failure_peer>")
+add_dependencies(startup_failure_tests startup_failure_peer)
+gtest_discover_tests(startup_failure_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

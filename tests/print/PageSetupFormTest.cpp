@@ -266,5 +266,22 @@ TEST_F(PageSetupFormTest, ACancelledPrinterChoiceChangesNothing) {
     EXPECT_EQ(upDown("UDleftmargin")->position(), 150);
 }
 
+TEST_F(PageSetupFormTest, EnterPressesTheFocusedButtonAndEscapeDoesNothing) {
+    open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    button("BTNprinter")->setFocus();
+    QTest::keyClick(button("BTNprinter"), Qt::Key_Return);
+    EXPECT_EQ(chooserRuns, 1);
+    edit("LEleftmargin")->setFocus();
+    QTest::keyClick(edit("LEleftmargin"), Qt::Key_Return);
+    QTest::keyClick(edit("LEleftmargin"), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    button("BTNcancel")->setFocus();
+    QTest::keyClick(button("BTNcancel"), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+}
+
 } // namespace
 } // namespace tavrene

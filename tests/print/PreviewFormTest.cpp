@@ -1,5 +1,6 @@
 #include "print/TPreviewForm.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -186,6 +187,21 @@ TEST_F(PreviewFormTest, EachWayOutGivesItsOwnResult) {
     EXPECT_EQ(TPreviewForm::mrPageSetup, 32785);
     EXPECT_EQ(TPreviewForm::mrClose, 11);
     EXPECT_EQ(QDialog::Accepted, 1);
+}
+
+TEST_F(PreviewFormTest, EnterPressesTheFocusedButtonAndEscapeDoesNothing) {
+    open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    button("BTNfull")->setFocus();
+    QTest::keyClick(button("BTNfull"), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form->zoomMode(), ZoomMode::pzFull);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    button("BTNclose")->setFocus();
+    QTest::keyClick(button("BTNclose"), Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), TPreviewForm::mrClose);
 }
 
 } // namespace

@@ -31,16 +31,22 @@ TEST_F(HoverTipTest, StartsHiddenAsAToolTipWindow) {
     EXPECT_EQ(tip->parentWidget(), &window);
 }
 
-TEST_F(HoverTipTest, SitsFifteenPixelsOffThePointerAndKeepsItsTextWhileShown) {
+TEST_F(HoverTipTest, SitsFifteenPixelsOffThePointerAndShowsTheTextItWasLastGiven) {
     tip->ShowHoverTip(QPoint(200, 300), QStringLiteral("みずのとみ"));
     EXPECT_TRUE(tip->isVisible());
     EXPECT_FALSE(tip->IsTipHidden());
     EXPECT_EQ(tip->pos(), QPoint(215, 315));
     EXPECT_EQ(tip->TipText(), QStringLiteral("みずのとみ"));
 
-    tip->ShowHoverTip(QPoint(230, 290), QStringLiteral("ひのとうし"));
-    EXPECT_EQ(tip->pos(), QPoint(245, 305));
+    tip->ShowHoverTip(QPoint(210, 305), QStringLiteral("みずのとみ"));
+    EXPECT_EQ(tip->pos(), QPoint(225, 320));
     EXPECT_EQ(tip->TipText(), QStringLiteral("みずのとみ"));
+    // Straight onto another name, with no move between them that hid the tip.
+    tip->ShowHoverTip(QPoint(230, 290), QStringLiteral("ひのとうし"));
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->pos(), QPoint(245, 305));
+    EXPECT_EQ(tip->TipText(), QStringLiteral("ひのとうし"));
+    EXPECT_EQ(tip->size(), tip->sizeHint());
 
     tip->HideHoverTip();
     EXPECT_FALSE(tip->isVisible());

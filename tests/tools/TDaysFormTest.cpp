@@ -247,5 +247,23 @@ TEST_F(TDaysFormTest, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(button("BTNclose")->text(), QStringLiteral("閉じる(&C)"));
 }
 
+TEST_F(TDaysFormTest, EnterPressesTheFocusedButtonAndEscapeDoesNothing) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    clock = QDate(2020, 5, 6);
+    button("BTNfromtoday")->setFocus();
+    QTest::keyClick(button("BTNfromtoday"), Qt::Key_Return);
+    EXPECT_EQ(shown(QStringLiteral("from")), QStringLiteral("2020-5-6"));
+    edit("Etoday")->setFocus();
+    QTest::keyClick(edit("Etoday"), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(edit("Edays")->text(), QString()); // Enter in an edit presses no button
+    QTest::keyClick(edit("Etoday"), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    button("BTNclose")->setFocus();
+    QTest::keyClick(button("BTNclose"), Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+}
+
 } // namespace
 } // namespace tavrene
