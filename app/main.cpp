@@ -2,6 +2,7 @@
 
 #include "app/TTavreneForm.h"
 #include "platform/ErrorMessage.h"
+#include "platform/QtTranslations.h"
 #include "platform/SingleInstanceGuard.h"
 #include "render/PageFonts.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     try {
         QApplication application(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Tavrene"));
+        InstallQtTranslations(application);
         RegisterPageFontSubstitution();
         TTavreneForm form;
         if (!form.FormCreate()) {
