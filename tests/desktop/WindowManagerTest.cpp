@@ -88,6 +88,61 @@ TEST(WindowManagerTest, AfterAFailedReadTheTitleBarIsOnTheScreen) {
     EXPECT_TRUE(desktop.closeProgram(program));
 }
 
+// Keys typed into whichever window has the focus, as the user types them.
+bool Type(const DesktopSession& desktop, const QStringList& keys) {
+    return desktop
+        .run(QStringLiteral("xdotool"),
+             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} +
+                 keys)
+        .has_value();
+}
+
+TEST(WindowManagerTest, PreviewReopensWithTheSameOuterBounds) {
+    DesktopSession desktop;
+    ASSERT_TRUE(desktop.isReady());
+    ASSERT_TRUE(
+        WriteFile(desktop.settingsPath(), "[Preview]\nLeft=150\nTop=60\nWidth=700\nHeight=650\n"));
+    const FrameGeometry stored{150, 60, 700, 650};
+    QProcess* program = nullptr;
+    const unsigned long window = StartAndWait(desktop, program);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return desktop.activeWindow() == window; }));
+    for (int opening = 1; opening <= 2; ++opening) {
+        // ファイル(&F), 印刷プレビュー(&V); then 閉じる(&C).
+        ASSERT_TRUE(Type(desktop, {QStringLiteral("alt+f"), QStringLiteral("v")}));
+        const unsigned long preview = desktop.waitForWindow(QStringLiteral("印刷プレビュー"));
+        ASSERT_NE(preview, 0u) << "opening " << opening;
+        EXPECT_EQ(desktop.settledFrameOf(preview), stored) << "opening " << opening;
+        ASSERT_TRUE(WaitUntil([&] { return desktop.activeWindow() == preview; }));
+        ASSERT_TRUE(Type(desktop, {QStringLiteral("alt+c")}));
+        ASSERT_TRUE(
+            WaitUntil([&] { return desktop.findWindow(QStringLiteral("印刷プレビュー")) == 0; }));
+    }
+    ASSERT_TRUE(desktop.closeProgram(*program));
+    EXPECT_EQ(StoredBounds(desktop.settingsPath(), QStringLiteral("Preview")), stored);
+}
+
+TEST(WindowManagerTest, PrintDialogSpeaksJapanese) {
+    DesktopSession desktop;
+    ASSERT_TRUE(desktop.isReady());
+    QProcess* program = nullptr;
+    const unsigned long window = StartAndWait(desktop, program);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return desktop.activeWindow() == window; }));
+    ASSERT_TRUE(Type(desktop, {QStringLiteral("ctrl+p")}));
+    // Qt's print dialog, titled by Qt's own catalogue.
+    const unsigned long dialog = desktop.waitForWindow(QStringLiteral("印刷"));
+    EXPECT_NE(dialog, 0u) << "no print dialog titled 印刷";
+    EXPECT_EQ(desktop.findWindow(QStringLiteral("Print")), 0u);
+    if (dialog != 0) {
+        desktop.settledFrameOf(dialog);
+        desktop.screenshot(ShotPath(QStringLiteral("print-dialog.png")));
+        ASSERT_TRUE(Type(desktop, {QStringLiteral("Escape")}));
+        ASSERT_TRUE(WaitUntil([&] { return desktop.findWindow(QStringLiteral("印刷")) == 0; }));
+    }
+    EXPECT_TRUE(desktop.closeProgram(*program));
+}
+
 struct FirstStart {
     const char* name;
     QSize screen;
