@@ -150,6 +150,10 @@ struct FirstStart {
     FrameGeometry expected;
 };
 
+void PrintTo(const FirstStart& start, std::ostream* out) {
+    *out << start.name;
+}
+
 class FirstStartTest : public ::testing::TestWithParam<FirstStart> {};
 
 TEST_P(FirstStartTest, WindowOpensWhereTheSettingsSay) {

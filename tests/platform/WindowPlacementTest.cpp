@@ -24,6 +24,10 @@ struct Fit {
     Bounds expected;
 };
 
+void PrintTo(const Fit& fit, std::ostream* out) {
+    *out << fit.name;
+}
+
 class FitIntoAreaTest : public ::testing::TestWithParam<Fit> {};
 
 TEST_P(FitIntoAreaTest, BoundsEndUpInsideTheArea) {
