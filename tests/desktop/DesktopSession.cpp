@@ -30,6 +30,11 @@ std::optional<long> Field(const QString& report, const QString& label) {
     return ok ? std::optional<long>(value) : std::nullopt;
 }
 
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void EndProcess(QProcess& process) {
     if (process.state() == QProcess::NotRunning) {
         return;
@@ -61,6 +66,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
 
 DesktopSession::DesktopSession(QSize screen) {
     if (!home_.isValid()) {
+        problem_ = QStringLiteral("no temporary folder");
         return;
     }
     const QDir home(home_.path());
@@ -70,11 +76,39 @@ DesktopSession::DesktopSession(QSize screen) {
         !QFile::setPermissions(runtimeDir_,
                                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
         !QFile::copy(QStringLiteral(TAVRENE_PROGRAM), QDir(appDir_).filePath("tavrene"))) {
+        problem_ = QStringLiteral("the program could not be put in place");
         return;
     }
     // The instance channel of the program started here is found through this folder.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir_));
-    ready_ = startServer(screen) && startWindowManager();
+    // On a busy machine a start now and then does not come up in time; another one does.
+    problem_.clear();
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (!startServer(screen)) {
+            problem_ += QStringLiteral("Xvfb did not start: ") +
+                        QString::fromLocal8Bit(ReadAll(home_.filePath(QStringLiteral("xvfb.log"))));
+        } else if (!startWindowManager()) {
+            problem_ +=
+                QStringLiteral("openbox did not start on %1 (%2): ")
+                    .arg(display_, windowManager_->state() == QProcess::NotRunning
+                                       ? QStringLiteral("ended")
+                                       : QStringLiteral("running")) +
+                QString::fromLocal8Bit(ReadAll(home_.filePath(QStringLiteral("openbox.log"))));
+        } else {
+            if (attempt > 1) {
+                qWarning("desktop session up at attempt %d after: %s", attempt,
+                         qPrintable(problem_));
+            }
+            problem_.clear();
+            return;
+        }
+        problem_ += u'\n';
+        for (QProcess* process : {windowManager_.get(), server_.get()}) {
+            if (process != nullptr) {
+                EndProcess(*process);
+            }
+        }
+    }
 }
 
 DesktopSession::~DesktopSession() {
@@ -91,8 +125,7 @@ DesktopSession::~DesktopSession() {
 
 bool DesktopSession::startServer(QSize screen) {
     server_ = std::make_unique<QProcess>();
-    server_->setProcessChannelMode(QProcess::SeparateChannels);
-    server_->setStandardErrorFile(QProcess::nullDevice());
+    server_->setStandardErrorFile(home_.filePath(QStringLiteral("xvfb.log")));
     // Xvfb picks a free display number itself and writes it out once it accepts connections.
     server_->start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -103,11 +136,13 @@ bool DesktopSession::startServer(QSize screen) {
         return false;
     }
     QByteArray number;
-    const bool announced = WaitUntil([&] {
-        server_->waitForReadyRead(100);
-        number += server_->readAllStandardOutput();
-        return number.contains('\n') || server_->state() == QProcess::NotRunning;
-    });
+    const bool announced = WaitUntil(
+        [&] {
+            server_->waitForReadyRead(100);
+            number += server_->readAllStandardOutput();
+            return number.contains('\n') || server_->state() == QProcess::NotRunning;
+        },
+        20000);
     if (!announced || !number.contains('\n')) {
         return false;
     }
@@ -119,18 +154,20 @@ bool DesktopSession::startWindowManager() {
     windowManager_ = std::make_unique<QProcess>();
     windowManager_->setProcessEnvironment(environment());
     windowManager_->setStandardOutputFile(QProcess::nullDevice());
-    windowManager_->setStandardErrorFile(QProcess::nullDevice());
+    windowManager_->setStandardErrorFile(home_.filePath(QStringLiteral("openbox.log")));
     windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!windowManager_->waitForStarted(10000)) {
         return false;
     }
     // Managing once it has announced itself on the root window.
-    return WaitUntil([this] {
-        const auto check =
-            run(QStringLiteral("xprop"),
-                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        return check && check->contains(QLatin1String("window id"));
-    });
+    return WaitUntil(
+        [this] {
+            const auto check =
+                run(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            return check && check->contains(QLatin1String("window id"));
+        },
+        20000);
 }
 
 QProcessEnvironment DesktopSession::environment() const {

@@ -39,7 +39,9 @@ class DesktopSession {
     DesktopSession& operator=(const DesktopSession&) = delete;
 
     // Whether the X server and the window manager are up and the program is in place.
-    bool isReady() const { return ready_; }
+    bool isReady() const { return problem_.isEmpty(); }
+    // What kept the session from starting; empty when it is ready.
+    std::string problem() const { return problem_.toStdString(); }
     QString display() const { return display_; }
     QString settingsPath() const;
 
@@ -78,7 +80,7 @@ class DesktopSession {
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> windowManager_;
     std::vector<std::unique_ptr<QProcess>> processes_;
-    bool ready_ = false;
+    QString problem_ = QStringLiteral("not started");
 };
 
 } // namespace tavrene::desktop

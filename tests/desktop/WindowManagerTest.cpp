@@ -42,7 +42,7 @@ unsigned long StartAndWait(DesktopSession& desktop, QProcess*& program) {
 
 TEST(WindowManagerTest, OuterBoundsRoundTripOverFiveRestarts) {
     DesktopSession desktop;
-    ASSERT_TRUE(desktop.isReady());
+    ASSERT_TRUE(desktop.isReady()) << desktop.problem();
     ASSERT_TRUE(WriteFile(desktop.settingsPath(),
                           "[Form]\nLeft=200\nTop=100\nWidth=820\nHeight=760\n"
                           "[Option]\nYrmn=0\nYear=2026\nMonth=12\n"));
@@ -66,7 +66,7 @@ TEST(WindowManagerTest, OuterBoundsRoundTripOverFiveRestarts) {
 
 TEST(WindowManagerTest, AfterAFailedReadTheTitleBarIsOnTheScreen) {
     DesktopSession desktop;
-    ASSERT_TRUE(desktop.isReady());
+    ASSERT_TRUE(desktop.isReady()) << desktop.problem();
     // A NUL byte: the file cannot be read, so the reset values apply (frame at 0, 0).
     ASSERT_TRUE(WriteFile(desktop.settingsPath(), QByteArray("[Form]\nLeft=300\0\n", 17)));
     QProcess& program = desktop.startProgram();
@@ -99,7 +99,7 @@ bool Type(const DesktopSession& desktop, const QStringList& keys) {
 
 TEST(WindowManagerTest, PreviewReopensWithTheSameOuterBounds) {
     DesktopSession desktop;
-    ASSERT_TRUE(desktop.isReady());
+    ASSERT_TRUE(desktop.isReady()) << desktop.problem();
     ASSERT_TRUE(
         WriteFile(desktop.settingsPath(), "[Preview]\nLeft=150\nTop=60\nWidth=700\nHeight=650\n"));
     const FrameGeometry stored{150, 60, 700, 650};
@@ -124,7 +124,7 @@ TEST(WindowManagerTest, PreviewReopensWithTheSameOuterBounds) {
 
 TEST(WindowManagerTest, PrintDialogSpeaksJapanese) {
     DesktopSession desktop;
-    ASSERT_TRUE(desktop.isReady());
+    ASSERT_TRUE(desktop.isReady()) << desktop.problem();
     QProcess* program = nullptr;
     const unsigned long window = StartAndWait(desktop, program);
     ASSERT_NE(window, 0u);
@@ -158,7 +158,7 @@ class FirstStartTest : public ::testing::TestWithParam<FirstStart> {};
 
 TEST_P(FirstStartTest, WindowOpensWhereTheSettingsSay) {
     DesktopSession desktop(GetParam().screen);
-    ASSERT_TRUE(desktop.isReady());
+    ASSERT_TRUE(desktop.isReady()) << desktop.problem();
     if (!GetParam().settings.isNull()) {
         ASSERT_TRUE(WriteFile(desktop.settingsPath(), GetParam().settings));
     }
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowManagerTest, SecondStartRestoresAMinimisedWindow) {
     DesktopSession desktop;
-    ASSERT_TRUE(desktop.isReady());
+    ASSERT_TRUE(desktop.isReady()) << desktop.problem();
     ASSERT_TRUE(
         WriteFile(desktop.settingsPath(), "[Form]\nLeft=120\nTop=80\nWidth=820\nHeight=760\n"));
     QProcess* first = nullptr;
@@ -212,7 +212,7 @@ TEST(WindowManagerTest, SecondStartRestoresAMinimisedWindow) {
 
 TEST(WindowManagerTest, SecondStartRaisesACoveredWindow) {
     DesktopSession desktop;
-    ASSERT_TRUE(desktop.isReady());
+    ASSERT_TRUE(desktop.isReady()) << desktop.problem();
     QProcess* first = nullptr;
     const unsigned long window = StartAndWait(desktop, first);
     ASSERT_NE(window, 0u);
