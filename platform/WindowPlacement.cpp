@@ -44,7 +44,6 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowActivate:
-        case QEvent::UpdateRequest:
             // Not from inside the window's own event: the frame is looked at once it is done.
             settlePending_ = true;
             QTimer::singleShot(0, this, &WindowPlacement::settle);

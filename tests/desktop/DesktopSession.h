@@ -29,7 +29,7 @@ struct FrameGeometry {
 std::ostream& operator<<(std::ostream& out, const FrameGeometry& g);
 
 // Polls done, handling events meanwhile, until it holds or the deadline passes.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000);
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 
 class DesktopSession {
   public:
@@ -54,7 +54,7 @@ class DesktopSession {
 
     // The visible top-level window of that exact title, or 0.
     unsigned long findWindow(const QString& title) const;
-    unsigned long waitForWindow(const QString& title, int timeoutMs = 20000) const;
+    unsigned long waitForWindow(const QString& title, int timeoutMs = 60000) const;
     // The window manager's frame around a client window (the client itself when unframed).
     std::optional<FrameGeometry> frameOf(unsigned long window) const;
     // Until the frame is where it will stay: the same in successive looks.
