@@ -1,6 +1,7 @@
 #include "app/RunApplication.h"
 
 #include "platform/ErrorMessage.h"
+#include "platform/QtTranslations.h"
 #include "render/PageFonts.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ int RunApplication(int& argc, char** argv,
     // catch below.
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrene"));
+    // Before any window, so that Qt's own dialogs and menus come up in Japanese.
+    InstallQtTranslations(application);
     RegisterPageFontSubstitution();
     std::unique_ptr<QWidget> window;
     try {

@@ -6,11 +6,11 @@
 #include "app/SettingsFile.h"
 #include "app/TSettingForm.h"
 #include "app/TVersionForm.h"
-#include "app/WindowPlacement.h"
 #include "platform/DigitEdit.h"
 #include "platform/ErrorMessage.h"
 #include "platform/Messages.h"
 #include "platform/UpDown.h"
+#include "platform/WindowPlacement.h"
 #include "print/PrintController.h"
 #include "render/HoverHitTest.h"
 #include "render/HoverTip.h"
@@ -19,10 +19,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -54,6 +56,7 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     setFont(DialogFont());
     createControls();
     createMenus();
+    placement_ = new WindowPlacement(this);
     print_ =
         new PrintController(this, printState_, settings_.preview, [this] { return pageSource(); });
     connectHandlers();
@@ -118,9 +121,12 @@ void TTavreneForm::createControls() {
     setCentralWidget(central);
     resize(804, 775 + menuBar()->sizeHint().height());
 
+    // The page takes the keyboard first, the year and month controls after it.
+    setTabOrder(SCBXmain, Eyear);
     setTabOrder(Eyear, UDyear);
     setTabOrder(UDyear, Emonth);
     setTabOrder(Emonth, UDmonth);
+    SCBXmain->setFocus();
 }
 
 void TTavreneForm::createMenus() {
@@ -141,6 +147,7 @@ void TTavreneForm::createMenus() {
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     MMHIhelp = help->addAction(QStringLiteral("ヘルプ(&H)"));
+    MMHIhelp->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator();
     MMHIversion = help->addAction(QStringLiteral("バージョン情報(&V)"));
 
@@ -202,14 +209,24 @@ bool TTavreneForm::FormCreate() {
 }
 
 void TTavreneForm::loadSettings() {
+    const bool firstStart = !QFileInfo::exists(SettingsReadPath(settingsLocation_));
     if (!LoadSettings(SettingsReadPath(settingsLocation_), settings_)) {
         ShowErrorMessage(this, SettingsReadErrorMessage());
     }
-    ApplyOuterBounds(this, settings_.form);
+    if (firstStart) {
+        // Nothing stored yet: open at the size that shows the whole page, as far as the screen
+        // allows, with the frame on the screen.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const Bounds whole = ResetSettingsValues().form;
+        settings_.form = screen != nullptr
+                             ? WindowPlacement::FitIntoArea(whole, screen->availableGeometry())
+                             : whole;
+    }
+    placement_->apply(settings_.form);
 }
 
 void TTavreneForm::saveSettings() {
-    settings_.form = OuterBounds(this);
+    settings_.form = placement_->outerBounds();
     settings_.MarginLeft = printState_.MarginLeft;
     settings_.MarginTop = printState_.MarginTop;
     // A failure here shows as a failed save: silent, as any other.
@@ -330,19 +347,11 @@ void TTavreneForm::OpenVersionForm() {
 }
 
 void TTavreneForm::bringToFront() {
+    // A minimised window is restored first: the user is to see the running calendar.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     activateWindow();
-}
-
-void TTavreneForm::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!boundsSettled_) {
-        // The frame is known only once the window is shown: size it again so that the outer
-        // size is the stored one and does not grow by the frame at every run.
-        boundsSettled_ = true;
-        ApplyOuterBounds(this, settings_.form);
-    }
 }
 
 void TTavreneForm::changeEvent(QEvent* event) {

@@ -29,6 +29,7 @@ class PagePaintBox;
 class PrintController;
 class TDaysForm;
 class UpDown;
+class WindowPlacement;
 
 // What the window takes from its surroundings; tests replace them.
 struct StartupEnvironment {
@@ -67,7 +68,6 @@ class TTavreneForm : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
@@ -122,12 +122,12 @@ class TTavreneForm : public QMainWindow {
     QImage pageBitmap_;
     int gridTop_ = 0;
     PrintState printState_;
+    WindowPlacement* placement_ = nullptr;
     PrintController* print_ = nullptr;
     HoverTip* hoverTip_ = nullptr;
     TDaysForm* daysForm_ = nullptr;
     std::unique_ptr<HelpLauncher> help_;
     bool closed_ = false;
-    bool boundsSettled_ = false; // the stored outer size applied with the frame known
 };
 
 } // namespace tavrene

@@ -1,7 +1,6 @@
 target_sources(tavrene_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TTavreneForm.h ${CMAKE_CURRENT_LIST_DIR}/TTavreneForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PagePaintBox.h ${CMAKE_CURRENT_LIST_DIR}/PagePaintBox.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.h ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunApplication.h ${CMAKE_CURRENT_LIST_DIR}/RunApplication.cpp
 )
 

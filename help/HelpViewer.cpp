@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QIcon>
@@ -78,6 +79,12 @@ void HelpViewer::showContents() {
     splitter_->setSizes({220, 680});
     connect(contents, &QHelpContentWidget::linkActivated, browser_,
             [this](const QUrl& link) { browser_->setSource(link); });
+    // One click on a topic opens it, as readers of help contents expect.
+    connect(contents, &QTreeView::clicked, browser_, [this](const QModelIndex& index) {
+        if (const QHelpContentItem* item = engine_->contentModel()->contentItemAt(index)) {
+            browser_->setSource(item->url());
+        }
+    });
     connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, contents,
             &QTreeView::expandAll);
 }

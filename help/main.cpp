@@ -2,6 +2,7 @@
 // beside it) and answers the program's requests to come forward and to close.
 
 #include "help/HelpViewer.h"
+#include "platform/QtTranslations.h"
 #include "platform/WindowChannel.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    tavrene::InstallQtTranslations(app);
     const QStringList arguments = QApplication::arguments();
     const QString helpFile =
         arguments.size() > 1

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorMessage.h"
 #include "platform/Messages.h"
+#include "platform/WindowPlacement.h"
 #include "print/PrintMessages.h"
 #include "print/TPageSetupForm.h"
 #include "print/TPreviewForm.h"
@@ -234,10 +235,10 @@ void PrintController::PreviewCommand() {
         ShowErrorMessage(window_, MemoryAbortMessage());
         return;
     }
-    form->move(previewBounds_.left, previewBounds_.top);
-    form->resize(previewBounds_.width, previewBounds_.height);
+    auto* placement = new WindowPlacement(form.get());
+    placement->apply(previewBounds_);
     const int result = form->exec();
-    previewBounds_ = Bounds{form->x(), form->y(), form->width(), form->height()};
+    previewBounds_ = placement->outerBounds();
     form.reset();
     releaseSheetBitmap();
     if (result == QDialog::Accepted) {

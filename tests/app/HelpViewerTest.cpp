@@ -71,6 +71,24 @@ TEST(HelpViewerTest, ContentsListLeadsToEachPage) {
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("Ctrl+P")));
 }
 
+TEST(HelpViewerTest, OneClickInTheContentsOpensTheTopic) {
+    HelpViewer viewer(BuiltHelpFile());
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    auto* contents = viewer.findChild<QHelpContentWidget*>(QStringLiteral("HelpContents"));
+    ASSERT_NE(contents, nullptr);
+    QAbstractItemModel* model = contents->model();
+    ASSERT_TRUE(WaitUntil(
+        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 9; }));
+    const QModelIndex print = model->index(4, 0, model->index(0, 0));
+    ASSERT_TRUE(WaitUntil([&] { return contents->visualRect(print).isValid(); }));
+    contents->scrollTo(print);
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                      contents->visualRect(print).center());
+    EXPECT_TRUE(viewer.browser()->source().path().endsWith(QStringLiteral("/print.html")))
+        << viewer.browser()->source().toString().toStdString();
+}
+
 struct BrokenHelp {
     const char* what;
     QByteArray bytes; // written to the file; null: no file at all

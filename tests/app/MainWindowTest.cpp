@@ -5,6 +5,7 @@
 #include "render/HoverTip.h"
 #include "tools/TDaysForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -372,4 +373,23 @@ TEST_F(MainWindowTest, PerUserFileStartsFromDefaultsAndKeepsChanges) {
     ASSERT_TRUE(form->FormCreate());
     EXPECT_EQ(form->appOptions().ShowEto, 0);
     EXPECT_EQ(form->pos(), QPoint(64, 48));
+}
+
+TEST_F(MainWindowTest, KeyboardStartsOnThePageAndF1OpensTheHelp) {
+    TTavreneForm& window = Open();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* page = window.findChild<QWidget*>(QStringLiteral("SCBXmain"));
+    EXPECT_EQ(QApplication::focusWidget(), page);
+    // From the page, Tab goes on to the year.
+    QTest::keyClick(page, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Edit("Eyear"));
+
+    auto* help = window.findChild<QAction*>(QStringLiteral("MMHIhelp"));
+    ASSERT_NE(help, nullptr);
+    bool opened = false;
+    QObject::connect(help, &QAction::triggered, &window, [&opened] { opened = true; });
+    QTest::keyClick(Edit("Eyear"), Qt::Key_F1);
+    EXPECT_TRUE(opened);
 }

@@ -232,23 +232,30 @@ TEST_F(PrintControllerTest, ASheetThatCannotBeHadStopsThePreviewAndALaterOneStar
 }
 
 TEST_F(PrintControllerTest, ThePreviewReopensWhereItWasLeft) {
-    WhenModalOf<TPreviewForm>([](TPreviewForm* form) {
-        EXPECT_EQ(form->pos(), QPoint(40, 50));
-        EXPECT_EQ(form->size(), QSize(700, 600));
+    // The bounds are the frame's, title bar and borders included.
+    const auto outer = [](const QWidget* form) {
+        const QRect frame = form->frameGeometry();
+        return Bounds{frame.x(), frame.y(), frame.width(), frame.height()};
+    };
+    Bounds left;
+    WhenModalOf<TPreviewForm>([&](TPreviewForm* form) {
+        EXPECT_EQ(outer(form), (Bounds{40, 50, 700, 600}));
         form->move(120, 80);
         form->resize(900, 640);
+        left = outer(form);
         form->close();
     });
     controller->PreviewCommand();
-    EXPECT_EQ(previewBounds, (Bounds{120, 80, 900, 640}));
+    EXPECT_EQ(previewBounds, left);
+    EXPECT_EQ(left.left, 120);
+    EXPECT_EQ(left.top, 80);
 
-    WhenModalOf<TPreviewForm>([](TPreviewForm* form) {
-        EXPECT_EQ(form->pos(), QPoint(120, 80));
-        EXPECT_EQ(form->size(), QSize(900, 640));
+    WhenModalOf<TPreviewForm>([&](TPreviewForm* form) {
+        EXPECT_EQ(outer(form), left);
         form->findChild<QPushButton*>("BTNclose")->click();
     });
     controller->PreviewCommand();
-    EXPECT_EQ(previewBounds, (Bounds{120, 80, 900, 640}));
+    EXPECT_EQ(previewBounds, left);
     EXPECT_EQ(printDialogRuns, 0);
 }
 

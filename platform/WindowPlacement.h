@@ -1,0 +1,48 @@
+#pragma once
+// Puts a top-level window at stored outer bounds and reads them back: (left, top) is where the
+// frame's top-left corner goes, width x height the size of the frame with its title bar and
+// borders. A window manager frames a window only after it has been mapped, so the size is set
+// once more when the frame becomes known; without a frame (no window manager, or none around
+// this window) the outer bounds are the window's own.
+
+#include "platform/Bounds.h"
+
+#include <QMargins>
+#include <QObject>
+
+class QRect;
+class QWidget;
+
+namespace tavrene {
+
+class WindowPlacement : public QObject {
+    Q_OBJECT
+  public:
+    // Watches window for its frame; a child of it.
+    explicit WindowPlacement(QWidget* window);
+
+    // Places the window now, and again once its frame is known.
+    void apply(const Bounds& bounds);
+
+    // The frame's left, top, width and height as they are now.
+    Bounds outerBounds() const;
+
+    // bounds made to fit area: no wider or taller than it, moved inside it.
+    static Bounds FitIntoArea(const Bounds& bounds, const QRect& area);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void settle();
+    void place();
+    QMargins frameMargins() const;
+
+    QWidget* window_;
+    Bounds bounds_;
+    QMargins placedWith_; // the frame that the last placement counted on
+    bool settling_ = false;
+    bool settlePending_ = false;
+};
+
+} // namespace tavrene
