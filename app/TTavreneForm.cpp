@@ -191,6 +191,8 @@ bool TTavreneForm::FormCreate() {
 
     hoverTip_ = new HoverTip(this);
     DrawMonthPage();
+    // The printer is prepared once the page is first on the screen (see eventFilter).
+    PNTBmain->installEventFilter(this);
     return true;
 }
 
@@ -324,6 +326,17 @@ void TTavreneForm::showEvent(QShowEvent* event) {
         boundsSettled_ = true;
         ApplyOuterBounds(this, settings_.form);
     }
+}
+
+bool TTavreneForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PNTBmain && event->type() == QEvent::Paint) {
+        // The first paint: the window is up. Preparing the printer before it would delay it by
+        // loading the print support and asking the print system for its printers; queued, it
+        // runs once this paint is on the screen, and any command prepares it first anyway.
+        PNTBmain->removeEventFilter(this);
+        QMetaObject::invokeMethod(print_, &PrintController::preparePrinter, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TTavreneForm::closeEvent(QCloseEvent* event) {

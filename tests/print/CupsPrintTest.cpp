@@ -146,6 +146,12 @@ TEST(CupsPrintTest, ThePrintCommandReachesARealQueueAndItsPdfHoldsThePage) {
     // The frame's top line: 707 screen pixels at 96 per inch, about 7.4 inches.
     const int frameLine = LongestInkedRun(page);
     EXPECT_NEAR(frameLine, 707 * ppi / 96, ppi / 20);
+    // The page reached the queue as text, and the job carries the month's title.
+    const QString text = test::ToolOutput(QStringLiteral("pdftotext"), {written, "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("2013年"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("春分の日"))) << text.toStdString();
+    const QString info = test::ToolOutput(QStringLiteral("pdfinfo"), {written});
+    EXPECT_TRUE(info.contains(QStringLiteral("Tavrene 2013年3月"))) << info.toStdString();
     if (!HasFailure()) {
         QFile::remove(written);
     }
