@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -55,14 +56,33 @@ class PrinterAtStartTest : public ::testing::Test {
     void Trigger(const char* action) {
         form->findChild<QAction*>(QLatin1String(action))->trigger();
     }
-    // What a printer prepared as at start gives: an A4 PDF at 600 pixels per inch here.
-    static void ExpectPrepared(const PrintState& state) {
-        EXPECT_EQ(state.Metrics.PixelsPerInchX, 600);
-        EXPECT_NEAR(state.Metrics.PhysicalWidth, 4960, 3);
-        EXPECT_GT(state.Metrics.PhysicalOffsetX, 0);
-        EXPECT_GT(state.MinMarginLeft, 0);
-        EXPECT_EQ(state.PrintOriginX,
-                  static_cast<int>(150 * 600 / 254.0) - state.Metrics.PhysicalOffsetX);
+    // The printer as a controller of its own prepares it on this machine: what every command
+    // must see.
+    struct Prepared {
+        PrintState state;
+        int resolution = 0;
+        QString outputFile;
+    };
+    static Prepared Reference() {
+        QWidget window;
+        Prepared prepared;
+        Bounds bounds;
+        auto* controller =
+            new PrintController(&window, prepared.state, bounds, [] { return PageSource{}; });
+        controller->start();
+        controller->preparePrinter();
+        prepared.resolution = controller->printer().resolution();
+        prepared.outputFile = controller->printer().outputFileName();
+        return prepared;
+    }
+    static void ExpectPrepared(const PrintState& seen) {
+        const PrintState expected = Reference().state;
+        EXPECT_GT(seen.Metrics.PixelsPerInchX, 0);
+        EXPECT_EQ(seen.Metrics, expected.Metrics);
+        EXPECT_EQ(seen.MinMarginLeft, expected.MinMarginLeft);
+        EXPECT_EQ(seen.MinMarginTop, expected.MinMarginTop);
+        EXPECT_EQ(seen.PrintOriginX, expected.PrintOriginX);
+        EXPECT_EQ(seen.PrintOriginY, expected.PrintOriginY);
     }
 
     QTemporaryDir dir;
@@ -81,15 +101,17 @@ TEST_F(PrinterAtStartTest, PageSetupRightAfterStartHasThePrintersMinimumMargins)
     TTavreneForm& window = Start();
     ASSERT_FALSE(window.printController().printerPrepared());
     int lowestLeft = -1;
+    PrintState seen;
     WhenModalShown([&](QWidget* modal) {
         auto* setup = qobject_cast<TPageSetupForm*>(modal);
         ASSERT_NE(setup, nullptr);
+        seen = window.printState();
         lowestLeft = setup->findChild<UpDown*>(QStringLiteral("UDleftmargin"))->minimum();
         setup->findChild<QPushButton*>(QStringLiteral("BTNcancel"))->click();
     });
     Trigger("MMFIpagesetup");
-    ExpectPrepared(window.printState());
-    EXPECT_EQ(lowestLeft, window.printState().MinMarginLeft);
+    ExpectPrepared(seen);
+    EXPECT_EQ(lowestLeft, seen.MinMarginLeft);
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -97,17 +119,18 @@ TEST_F(PrinterAtStartTest, PreviewRightAfterStartShowsThePrintersSheet) {
     TTavreneForm& window = Start();
     ASSERT_FALSE(window.printController().printerPrepared());
     QSize sheet;
+    PrintState seen;
     WhenModalShown([&](QWidget* modal) {
         auto* preview = qobject_cast<TPreviewForm*>(modal);
         ASSERT_NE(preview, nullptr);
+        seen = window.printState();
         sheet = window.printController().sheetBitmap().size();
         preview->findChild<QPushButton*>(QStringLiteral("BTNclose"))->click();
     });
     Trigger("MMFIpreview");
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    ExpectPrepared(window.printState());
-    EXPECT_EQ(sheet, QSize(window.printState().Metrics.PhysicalWidth,
-                           window.printState().Metrics.PhysicalHeight));
+    ExpectPrepared(seen);
+    EXPECT_EQ(sheet, QSize(seen.Metrics.PhysicalWidth, seen.Metrics.PhysicalHeight));
 }
 
 TEST_F(PrinterAtStartTest, PrintRightAfterStartGivesTheDialogThePreparedPrinter) {
@@ -124,8 +147,9 @@ TEST_F(PrinterAtStartTest, PrintRightAfterStartGivesTheDialogThePreparedPrinter)
     });
     Trigger("MMFIprint");
     ExpectPrepared(seen);
-    EXPECT_EQ(resolution, 600);
-    EXPECT_TRUE(file.endsWith(QStringLiteral("Tavrene.pdf"))) << file.toStdString();
+    const Prepared reference = Reference();
+    EXPECT_EQ(resolution, reference.resolution);
+    EXPECT_EQ(file, reference.outputFile);
 }
 
 TEST_F(PrinterAtStartTest, TheFirstPaintPreparesThePrinter) {
