@@ -149,9 +149,9 @@ void PrintController::PrintCommand() {
     QPainter painter;
     if (!painter.begin(&printer)) {
         printer.abort();
-        ShowErrorMessage(window_, PrintFailedMessage(IsPdf(printer) ? CannotWriteFileReason(
-                                                                          printer.outputFileName())
-                                                                    : CannotOpenPrinterReason()));
+        const QString reason = IsPdf(printer) ? CannotWriteFileReason(printer.outputFileName())
+                                              : CannotOpenPrinterReason();
+        ShowErrorMessage(window_, PrintFailedMessage(reason));
         return;
     }
     PrintMonthPage(painter, page, placement(), m.PixelsPerInchX, m.PixelsPerInchY);
