@@ -205,6 +205,8 @@ bool TTavreneForm::FormCreate() {
 
     hoverTip_ = new HoverTip(this);
     DrawMonthPage();
+    // The printer is prepared once the page is first on the screen (see eventFilter).
+    PNTBmain->installEventFilter(this);
     return true;
 }
 
@@ -361,6 +363,17 @@ void TTavreneForm::changeEvent(QEvent* event) {
     if (deactivated || minimised) {
         HideHoverTip();
     }
+}
+
+bool TTavreneForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PNTBmain && event->type() == QEvent::Paint) {
+        // The first paint: the window is up. Preparing the printer before it would delay it by
+        // loading the print support and asking the print system for its printers; queued, it
+        // runs once this paint is on the screen, and any command prepares it first anyway.
+        PNTBmain->removeEventFilter(this);
+        QMetaObject::invokeMethod(print_, &PrintController::preparePrinter, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TTavreneForm::closeEvent(QCloseEvent* event) {

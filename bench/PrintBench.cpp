@@ -1,9 +1,12 @@
 // The print preview (its sheet at printer resolution with the first scaling into the view, a
-// zoom change, a resize) and printing to a PDF file, for A4 at 600 and 1200 pixels per inch.
+// zoom change, a resize) and printing to a PDF file, for A4 at 600 and 1200 pixels per inch,
+// beside the floor of Qt's PDF output: a job on the same printer that draws one line of text in
+// the page font (the font embedded).
 //
 // Peak resident memory and file size are taken from one run of the same operation in a child
 // process of this program (--child <operation> <ppi>), so that each figure starts from a clean
-// process and no earlier case's peak hides it.
+// process and no earlier case's peak hides it. The peak is reset just before the operation, so
+// extra_MB is what the operation adds to the resident memory of the process as it stood.
 #include "print/PrintController.h"
 #include "print/TPreviewForm.h"
 #include "render/PageFonts.h"
@@ -87,6 +90,16 @@ struct Bench {
         PrintMonthPage(painter, source(), controller->placement(), m.PixelsPerInchX,
                        m.PixelsPerInchY);
     }
+
+    // The floor: a job on the same printer with one line of text in the page font, at the
+    // heading's height.
+    void floorJob() {
+        QPainter painter(&controller->printer());
+        const PrintPlacement placement = controller->placement();
+        painter.setFont(PageFont(ToDeviceY(14, state.Metrics.PixelsPerInchY, placement), false));
+        painter.drawText(QPoint(placement.originX, placement.originY + 100),
+                         QStringLiteral("2013年 平成25年 3月 春分の日"));
+    }
 };
 
 // The preview window as the preview command opens it, at its design size, shown.
@@ -106,7 +119,9 @@ std::unique_ptr<TPreviewForm> OpenPreview(Bench& bench) {
 // One operation of a child process; prints its peak resident memory and the PDF's size.
 int RunChild(const QString& operation, int ppi) {
     Bench bench(ppi);
-    const double before = StatusKb("VmHWM:");
+    // From here the peak counts from the resident memory as it stands.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = StatusKb("VmRSS:");
     if (operation == QLatin1String("preview")) {
         auto form = OpenPreview(bench);
         if (form == nullptr) {
@@ -114,6 +129,8 @@ int RunChild(const QString& operation, int ppi) {
         }
     } else if (operation == QLatin1String("command")) {
         bench.controller->PrintCommand();
+    } else if (operation == QLatin1String("floor")) {
+        bench.floorJob();
     } else {
         bench.printJob();
     }
@@ -141,6 +158,7 @@ void CountInChild(benchmark::State& st, const char* operation, int ppi) {
     }
     st.counters["peak_rss_MB"] = peakKb / 1024;
     st.counters["start_rss_MB"] = startKb / 1024;
+    st.counters["extra_MB"] = (peakKb - startKb) / 1024;
     if (fileBytes > 0) {
         st.counters["file_kB"] = static_cast<double>(fileBytes) / 1000;
     }
@@ -232,6 +250,16 @@ void BM_PrintJobToPdf(benchmark::State& st) {
     CountInChild(st, "job", ppi);
 }
 
+// The floor of a PDF job on the same printer: one line of text in the page font.
+void BM_PdfFloor(benchmark::State& st) {
+    const int ppi = static_cast<int>(st.range(0));
+    Bench bench(ppi);
+    for (auto _ : st) {
+        bench.floorJob();
+    }
+    CountInChild(st, "floor", ppi);
+}
+
 } // namespace
 
 BENCHMARK(BM_PreviewOpen)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
@@ -239,6 +267,7 @@ BENCHMARK(BM_PreviewZoomChange)->Arg(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewResize)->Arg(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintCommandToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintJobToPdf)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfFloor)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

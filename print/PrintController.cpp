@@ -66,6 +66,10 @@ bool RunPrinterChooser(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+QString PrintDocumentTitle(int year, int month) {
+    return QStringLiteral("Tavrene %1年%2月").arg(year).arg(month);
+}
+
 QImage AllocateSheet(int width, int height) {
     if (width <= 0 || height <= 0 || width > kMaxSheetSide || height > kMaxSheetSide) {
         return {};
@@ -87,20 +91,32 @@ void PrintController::start() {
         screenPpiX_ = window_->logicalDpiX();
         screenPpiY_ = window_->logicalDpiY();
     }
-    if (IsPdf(printer_) || QPrinterInfo::availablePrinters().isEmpty()) {
+}
+
+void PrintController::preparePrinter() {
+    if (printer_ != nullptr) {
+        return;
+    }
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (IsPdf(*printer_) || QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer installed: print to a PDF file on A4, named in the print dialog.
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setPageSize(QPageSize(QPageSize::A4));
-        if (printer_.outputFileName().isEmpty()) {
-            printer_.setOutputFileName(DefaultPdfPath());
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+        if (printer_->outputFileName().isEmpty()) {
+            printer_->setOutputFileName(DefaultPdfPath());
         }
     }
     refreshPrinter();
 }
 
+QPrinter& PrintController::printer() {
+    preparePrinter();
+    return *printer_;
+}
+
 void PrintController::refreshPrinter() {
-    UsePdfResolution(printer_);
-    ReadPrinterMetrics(printer_, state_);
+    UsePdfResolution(*printer_);
+    ReadPrinterMetrics(*printer_, state_);
     ComputePrintOrigin(state_);
 }
 
@@ -117,7 +133,9 @@ PrintPlacement PrintController::placement() const {
 }
 
 void PrintController::PrintCommand() {
-    if (!printDialog_(printer_, window_)) {
+    preparePrinter();
+    QPrinter& printer = *printer_;
+    if (!printDialog_(printer, window_)) {
         return;
     }
     refreshPrinter();
@@ -126,48 +144,48 @@ void PrintController::PrintCommand() {
         ShowErrorMessage(window_, PrintFailedMessage(NoResolutionReason()));
         return;
     }
+    const PageSource page = currentPage_();
+    // Names the job in the print queue and the title of a PDF.
+    printer.setDocName(PrintDocumentTitle(page.year, page.month));
     QPainter painter;
-    if (!painter.begin(&printer_)) {
-        printer_.abort();
-        ShowErrorMessage(window_,
-                         PrintFailedMessage(IsPdf(printer_)
-                                                ? CannotWriteFileReason(printer_.outputFileName())
-                                                : CannotOpenPrinterReason()));
+    if (!painter.begin(&printer)) {
+        printer.abort();
+        const QString reason = IsPdf(printer) ? CannotWriteFileReason(printer.outputFileName())
+                                              : CannotOpenPrinterReason();
+        ShowErrorMessage(window_, PrintFailedMessage(reason));
         return;
     }
-    if (!PrintMonthPage(painter, currentPage_(), placement(), m.PixelsPerInchX, m.PixelsPerInchY)) {
-        failPrint(painter, OutOfMemoryReason());
+    PrintMonthPage(painter, page, placement(), m.PixelsPerInchX, m.PixelsPerInchY);
+    if (printer.printerState() == QPrinter::Error) {
+        failPrint(painter);
         return;
     }
-    if (printer_.printerState() == QPrinter::Error) {
-        failPrint(painter, PrinterErrorReason());
-        return;
-    }
-    if (!painter.end() || printer_.printerState() == QPrinter::Error) {
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
         ShowErrorMessage(window_, PrintFailedMessage(PrinterErrorReason()));
     }
 }
 
-void PrintController::failPrint(QPainter& painter, const QString& reason) {
-    printer_.abort();
+void PrintController::failPrint(QPainter& painter) {
+    printer_->abort();
     painter.end();
     // A PDF job cannot be aborted: the file would hold a blank or partial page.
-    if (IsPdf(printer_)) {
-        QFile::remove(printer_.outputFileName());
+    if (IsPdf(*printer_)) {
+        QFile::remove(printer_->outputFileName());
     }
-    ShowErrorMessage(window_, PrintFailedMessage(reason));
+    ShowErrorMessage(window_, PrintFailedMessage(PrinterErrorReason()));
 }
 
 bool PrintController::choosePrinter(QWidget* parent) {
-    if (!printerChooser_(printer_, parent)) {
+    if (!printerChooser_(*printer_, parent)) {
         return false;
     }
-    UsePdfResolution(printer_);
-    ReadPrinterMetrics(printer_, state_);
+    UsePdfResolution(*printer_);
+    ReadPrinterMetrics(*printer_, state_);
     return true;
 }
 
 void PrintController::PageSetupCommand() {
+    preparePrinter();
     std::unique_ptr<TPageSetupForm> form;
     try {
         form = std::make_unique<TPageSetupForm>(
@@ -192,19 +210,10 @@ bool PrintController::BuildSheetBitmap() {
         return false;
     }
     SheetBitmap.fill(Qt::white);
+    // The sheet's corner is the paper's; the printer's origin is the printable area's corner.
     const QPoint areaOffset(m.PhysicalOffsetX, m.PhysicalOffsetY);
-    bool drawn = false;
-    if (SheetBitmap.format() == QImage::Format_RGB16 && SheetBitmap.devicePixelRatio() == 1.0) {
-        // Straight into the sheet: a work bitmap would double the memory the preview needs.
-        drawn = PrintMonthPageOnSheet(SheetBitmap, areaOffset, currentPage_(), placement(),
-                                      m.PixelsPerInchX, m.PixelsPerInchY);
-    } else {
-        QPainter painter(&SheetBitmap);
-        // The sheet's corner is the paper's; the printer's origin is the printable area's corner.
-        painter.translate(areaOffset);
-        drawn = PrintMonthPage(painter, currentPage_(), placement(), m.PixelsPerInchX,
-                               m.PixelsPerInchY);
-    }
+    const bool drawn = PrintMonthPageOnSheet(SheetBitmap, areaOffset, currentPage_(), placement(),
+                                             m.PixelsPerInchX, m.PixelsPerInchY);
     if (!drawn) {
         SheetBitmap = QImage();
     }
@@ -212,6 +221,7 @@ bool PrintController::BuildSheetBitmap() {
 }
 
 void PrintController::PreviewCommand() {
+    preparePrinter();
     const PrinterMetrics& m = state_.Metrics;
     if (m.PixelsPerInchX <= 0 || m.PixelsPerInchY <= 0) {
         ShowErrorMessage(window_, PreviewFailedMessage(NoResolutionReason()));

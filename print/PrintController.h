@@ -10,6 +10,7 @@
 #include <QPrinter>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -28,10 +29,17 @@ class PrintController : public QObject {
     PrintController(QWidget* window, PrintState& state, Bounds& previewBounds,
                     std::function<PageSource()> currentPage);
 
-    // Once, after the settings are loaded into the print state: sets the printer up (a PDF
-    // file on A4 when no printer is installed), reads its metrics and the print origin, and
-    // reads the screen's pixels per inch.
+    // Once, after the settings are loaded into the print state: reads the screen's pixels per
+    // inch. The printer is prepared later (preparePrinter), off the way to the first window.
     void start();
+
+    // Sets the printer up (a PDF file on A4 when no printer is installed) and reads its metrics
+    // and the print origin, the first time only. Loading the print support and asking the
+    // print system for its printers takes tens of milliseconds, so the main window has it done
+    // after its first paint; every command and printer() do it first, so that none can see the
+    // printer unprepared.
+    void preparePrinter();
+    bool printerPrepared() const { return printer_ != nullptr; }
 
     void PrintCommand();
     void PageSetupCommand();
@@ -42,7 +50,7 @@ class PrintController : public QObject {
     const QImage& sheetBitmap() const { return SheetBitmap; }
     void releaseSheetBitmap() { SheetBitmap = QImage(); }
 
-    QPrinter& printer() { return printer_; }
+    QPrinter& printer();
     // Where and how large the page goes, for the printer as it stands.
     PrintPlacement placement() const;
     int screenPpiX() const { return screenPpiX_; }
@@ -57,13 +65,13 @@ class PrintController : public QObject {
   private:
     bool choosePrinter(QWidget* parent);
     void refreshPrinter();
-    void failPrint(QPainter& painter, const QString& reason);
+    void failPrint(QPainter& painter);
 
     QWidget* window_;
     PrintState& state_;
     Bounds& previewBounds_;
     std::function<PageSource()> currentPage_;
-    QPrinter printer_{QPrinter::HighResolution};
+    std::unique_ptr<QPrinter> printer_; // none until prepared
     QImage SheetBitmap;
     int screenPpiX_ = 96;
     int screenPpiY_ = 96;

@@ -29,10 +29,6 @@ inline QString PrinterErrorReason() {
     return QStringLiteral("プリンタがエラーを報告しました。");
 }
 
-inline QString OutOfMemoryReason() {
-    return QStringLiteral("メモリが不足している可能性があります。");
-}
-
 inline QString PreviewFailedMessage(const QString& reason) {
     return QStringLiteral("印刷プレビューを表示できませんでした。\n") + reason;
 }

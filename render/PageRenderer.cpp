@@ -2,14 +2,12 @@
 
 #include "calendar/Colors.h"
 #include "calendar/Sexagenary.h"
-#include "render/LargeImage.h"
 #include "render/PageColors.h"
 #include "render/PageFonts.h"
 #include "render/PageLayout.h"
 
 #include <QFontMetrics>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QString>
 #include <QStringView>
@@ -22,9 +20,11 @@ namespace tavrene {
 
 namespace {
 
-// The raster engine draws reliably only within 2^15 device pixels of the origin, so a larger
-// work bitmap could not hold the page; refusing it also keeps absurd sizes from eating memory.
-constexpr std::int64_t kMaxWorkBitmapSide = 32767;
+// The raster engine draws reliably only within 2^15 device pixels of the origin: a sheet's area
+// beyond that cannot be drawn.
+constexpr int kMaxRasterSide = 32767;
+// A printer's area is clipped to this; no sheet comes near it.
+constexpr std::int64_t kMaxPrintSide = 1 << 30;
 
 constexpr std::u16string_view kWeekdayInitials = u"日月火水木金土";
 
@@ -32,22 +32,65 @@ QString ToQString(std::u16string_view text) {
     return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
 }
 
-// Exact one-pixel lines: filled rectangles, never antialiased.
-void DrawHorizontalLine(QPainter& painter, int left, int right, int y, const QColor& color) {
-    painter.fillRect(QRect(left, y, right - left, 1), color);
-}
+// How a one-pixel line is drawn. The screen's lines are one logical pixel, filled rectangles
+// that grow with the screen's pixel ratio; a printer's are one device pixel at every density, a
+// cosmetic pen stroked through the pixel centres, so that a vector device keeps them as lines
+// (the thinnest its output can show) and a bitmap gets exactly the same pixels.
+enum class LineWidth { LogicalPixel, DevicePixel };
 
-void DrawVerticalLine(QPainter& painter, int x, int top, int bottom, const QColor& color) {
-    painter.fillRect(QRect(x, top, 1, bottom - top), color);
-}
+class LinePainter {
+  public:
+    LinePainter(QPainter& painter, LineWidth width) : painter_(painter), width_(width) {}
 
-// The outline of a rectangle whose right and bottom edges are exclusive.
-void DrawOutline(QPainter& painter, int left, int top, int right, int bottom, const QColor& color) {
-    DrawHorizontalLine(painter, left, right, top, color);
-    DrawHorizontalLine(painter, left, right, bottom - 1, color);
-    DrawVerticalLine(painter, left, top, bottom, color);
-    DrawVerticalLine(painter, right - 1, top, bottom, color);
-}
+    void SetColor(const QColor& color) {
+        color_ = color;
+        if (width_ == LineWidth::DevicePixel) {
+            QPen pen(color, 0);
+            pen.setCosmetic(true);
+            // Square ends reach to the last pixel centre's edge: the line covers exactly its
+            // pixels on a bitmap and on a rasterised PDF alike.
+            pen.setCapStyle(Qt::SquareCap);
+            painter_.setPen(pen);
+        }
+    }
+
+    // The pixels [left, right) of row y.
+    void Horizontal(int left, int right, int y) {
+        if (right <= left) {
+            return;
+        }
+        if (width_ == LineWidth::LogicalPixel) {
+            painter_.fillRect(QRect(left, y, right - left, 1), color_);
+        } else {
+            painter_.drawLine(QPointF(left + 0.5, y + 0.5), QPointF(right - 0.5, y + 0.5));
+        }
+    }
+
+    // The pixels [top, bottom) of column x.
+    void Vertical(int x, int top, int bottom) {
+        if (bottom <= top) {
+            return;
+        }
+        if (width_ == LineWidth::LogicalPixel) {
+            painter_.fillRect(QRect(x, top, 1, bottom - top), color_);
+        } else {
+            painter_.drawLine(QPointF(x + 0.5, top + 0.5), QPointF(x + 0.5, bottom - 0.5));
+        }
+    }
+
+    // The outline of a rectangle whose right and bottom edges are exclusive.
+    void Outline(int left, int top, int right, int bottom) {
+        Horizontal(left, right, top);
+        Horizontal(left, right, bottom - 1);
+        Vertical(left, top, bottom);
+        Vertical(right - 1, top, bottom);
+    }
+
+  private:
+    QPainter& painter_;
+    LineWidth width_;
+    QColor color_;
+};
 
 // A text whose cell's top-left corner is (left, top), in the painter's current font.
 void DrawTextAt(QPainter& painter, int left, int top, const QString& text) {
@@ -86,15 +129,15 @@ void DrawHeading(QPainter& painter, const PageGeometry& g, const PageSource& sou
     }
 }
 
-void DrawGridLines(QPainter& painter, const PageGeometry& g) {
-    const QColor black = ToQColor(kColorBlack);
-    DrawOutline(painter, 0, g.frameTop, g.frameRight + 1, g.frameBottom + 1, black);
+void DrawGridLines(LinePainter& lines, const PageGeometry& g) {
+    lines.SetColor(ToQColor(kColorBlack));
+    lines.Outline(0, g.frameTop, g.frameRight + 1, g.frameBottom + 1);
     for (int i = 1; i < kGridColumns; ++i) {
-        DrawVerticalLine(painter, i * g.columnPitch, g.frameTop, g.frameBottom, black);
+        lines.Vertical(i * g.columnPitch, g.frameTop, g.frameBottom);
     }
     // The line under the last week row is the frame's.
     for (int j = 0; j < g.rowCount; ++j) {
-        DrawHorizontalLine(painter, 0, g.frameRight, g.ruleTop + j * g.rowPitch, black);
+        lines.Horizontal(0, g.frameRight, g.ruleTop + j * g.rowPitch);
     }
 }
 
@@ -110,11 +153,11 @@ void DrawWeekdayInitials(QPainter& painter, const PageGeometry& g) {
     }
 }
 
-void DrawTodayOutline(QPainter& painter, LayoutPoint cell) {
-    const QColor lime = ToQColor(kColorLime);
+void DrawTodayOutline(LinePainter& lines, LayoutPoint cell) {
+    lines.SetColor(ToQColor(kColorLime));
     for (const int inset : {kTodayOuterInset, kTodayInnerInset}) {
-        DrawOutline(painter, cell.x + inset, cell.y + inset, cell.x + CELL_SIZE - inset + 1,
-                    cell.y + CELL_SIZE - inset + 1, lime);
+        lines.Outline(cell.x + inset, cell.y + inset, cell.x + CELL_SIZE - inset + 1,
+                      cell.y + CELL_SIZE - inset + 1);
     }
 }
 
@@ -138,7 +181,8 @@ void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& sou
 
 // Walks the days as the grid was filled: from the 1st's column of row 0, row by row, stopping
 // after the row that holds the last day. markedDay gets today's outline; 0 marks none.
-void DrawDays(QPainter& painter, const PageGeometry& g, const PageSource& source, int markedDay) {
+void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
+              const PageSource& source, int markedDay) {
     const MonthGrid& grid = *source.grid;
     int day = 1;
     for (int row = 0; row < kGridRows && day <= grid.daysInMonth; ++row) {
@@ -147,7 +191,7 @@ void DrawDays(QPainter& painter, const PageGeometry& g, const PageSource& source
              ++column, ++day) {
             const LayoutPoint origin = CellOrigin(g, row, column);
             if (day == markedDay) {
-                DrawTodayOutline(painter, origin);
+                DrawTodayOutline(lines, origin);
             }
             DrawDayCell(painter, g, source, grid.cells[static_cast<std::size_t>(row * 7 + column)],
                         origin);
@@ -156,11 +200,13 @@ void DrawDays(QPainter& painter, const PageGeometry& g, const PageSource& source
 }
 
 // The one layout walk. The painter's origin is the page's top-left in device pixels.
-void DrawPage(QPainter& painter, const PageGeometry& g, const PageSource& source, int markedDay) {
+void DrawPage(QPainter& painter, const PageGeometry& g, const PageSource& source, int markedDay,
+              LineWidth lineWidth) {
+    LinePainter lines(painter, lineWidth);
     DrawHeading(painter, g, source);
-    DrawGridLines(painter, g);
+    DrawGridLines(lines, g);
     DrawWeekdayInitials(painter, g);
-    DrawDays(painter, g, source, markedDay);
+    DrawDays(painter, lines, g, source, markedDay);
 }
 
 PageGeometry GeometryFor(const DeviceScale& scale, const PageSource& source) {
@@ -171,63 +217,15 @@ DeviceScale PrintScale(const PrintPlacement& placement, int ppiX, int ppiY) {
     return {ppiX, ppiY, placement.scale, placement.screenPpiX, placement.screenPpiY};
 }
 
-bool WorkBitmapFits(std::int64_t width, std::int64_t height) {
-    return width <= kMaxWorkBitmapSide && height <= kMaxWorkBitmapSide;
-}
-
-QImage CreateWorkBitmap(std::int64_t width, std::int64_t height, QImage::Format format) {
-    if (!WorkBitmapFits(width, height)) {
-        return {};
-    }
-    QImage image = AllocateLargeImage(static_cast<int>(width), static_cast<int>(height), format);
-    if (!image.isNull()) {
-        image.fill(Qt::white);
-    }
-    return image;
-}
-
-bool IsImage(const QPainter& target) {
-    const QPaintDevice* device = target.device();
-    return device != nullptr && device->devType() == QInternal::Image;
-}
-
-bool IsWhiteRun(const QRgb* pixels, int count) {
-    return std::all_of(pixels, pixels + count, [](QRgb p) { return (p | 0xff000000u) == ~0u; });
-}
-
-// The bounding box of the pixels that are not white in a 32-bit bitmap.
-QRect InkBounds(const QImage& image) {
-    const int width = image.width();
-    const auto row = [&image](int y) {
-        return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+// The extent of the page on the printer: the printable area right of and below the print origin,
+// in page coordinates (the page's top-left at 0, 0). Empty when the origin lies at or beyond
+// the area's right or bottom edge.
+QRect PrintArea(const PrintPlacement& placement) {
+    const auto side = [](std::int64_t length) {
+        return static_cast<int>(std::clamp<std::int64_t>(length, 0, kMaxPrintSide));
     };
-    int top = 0;
-    while (top < image.height() && IsWhiteRun(row(top), width)) {
-        ++top;
-    }
-    if (top == image.height()) {
-        return {};
-    }
-    int bottom = image.height() - 1;
-    while (IsWhiteRun(row(bottom), width)) {
-        --bottom;
-    }
-    int left = width - 1;
-    int right = 0;
-    for (int y = top; y <= bottom; ++y) {
-        const QRgb* line = row(y);
-        int x = 0;
-        while (x < left && (line[x] | 0xff000000u) == ~0u) {
-            ++x;
-        }
-        left = x;
-        x = width - 1;
-        while (x > right && (line[x] | 0xff000000u) == ~0u) {
-            --x;
-        }
-        right = x;
-    }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return QRect(0, 0, side(std::int64_t{placement.printableWidth} - placement.originX),
+                 side(std::int64_t{placement.printableHeight} - placement.originY));
 }
 
 } // namespace
@@ -248,7 +246,7 @@ int DrawMonthPage(QImage& page, const PageSource& source) {
     QPainter painter(&page);
     painter.translate(calendarOrigin.x, calendarOrigin.y);
     const bool todayShown = source.todayYear == source.year && source.todayMonth == source.month;
-    DrawPage(painter, g, source, todayShown ? source.todayDay : 0);
+    DrawPage(painter, g, source, todayShown ? source.todayDay : 0, LineWidth::LogicalPixel);
     return calendarOrigin.y + g.ruleTop;
 }
 
@@ -265,66 +263,34 @@ int ToDeviceY(int v, int ppiY, const PrintPlacement& placement) {
     return PrintScale(placement, 0, ppiY).Y(v);
 }
 
-bool PrintMonthPage(QPainter& target, const PageSource& source, const PrintPlacement& placement,
+void PrintMonthPage(QPainter& target, const PageSource& source, const PrintPlacement& placement,
                     int ppiX, int ppiY) {
-    const std::int64_t width = std::int64_t{placement.printableWidth} - placement.originX;
-    const std::int64_t height = std::int64_t{placement.printableHeight} - placement.originY;
-    if (width < 1 || height < 1) {
-        return true;
+    const QRect area = PrintArea(placement);
+    if (area.isEmpty()) {
+        return;
     }
-    const bool ontoImage = IsImage(target);
-    QImage work =
-        CreateWorkBitmap(width, height, ontoImage ? QImage::Format_RGB16 : QImage::Format_RGB32);
-    if (work.isNull()) {
-        return false;
-    }
-    {
-        QPainter painter(&work);
-        DrawPage(painter, GeometryFor(PrintScale(placement, ppiX, ppiY), source), source, 0);
-    }
-    // The work bitmap is opaque, so where an engine (a printer's) has no copy mode the default
-    // blend gives the same result.
-    const QPaintEngine* engine = target.paintEngine();
-    if (engine != nullptr && engine->hasFeature(QPaintEngine::PorterDuff)) {
-        target.setCompositionMode(QPainter::CompositionMode_Source);
-    }
-    const QPoint origin(placement.originX, placement.originY);
-    if (ontoImage) {
-        target.drawImage(origin, work);
-        return true;
-    }
-    // A printer's page is blank paper: the white around the page needs no pixels, and the
-    // engine compresses and stores only what it is handed. A view of the inked part, not a
-    // copy; the engine stores it without loss (the PDF engine would otherwise write JPEG,
-    // which leaves grey specks around black lines).
-    const QRect ink = InkBounds(work);
-    if (ink.isEmpty()) {
-        return true;
-    }
-    const QImage inked(work.constScanLine(ink.top()) + ink.left() * 4, ink.width(), ink.height(),
-                       work.bytesPerLine(), work.format());
-    target.setRenderHint(QPainter::LosslessImageRendering);
-    target.drawImage(origin + ink.topLeft(), inked);
-    return true;
+    target.save();
+    target.translate(placement.originX, placement.originY);
+    target.setClipRect(area, Qt::IntersectClip);
+    DrawPage(target, GeometryFor(PrintScale(placement, ppiX, ppiY), source), source, 0,
+             LineWidth::DevicePixel);
+    target.restore();
 }
 
 bool PrintMonthPageOnSheet(QImage& sheet, QPoint areaOffset, const PageSource& source,
                            const PrintPlacement& placement, int ppiX, int ppiY) {
-    const std::int64_t width = std::int64_t{placement.printableWidth} - placement.originX;
-    const std::int64_t height = std::int64_t{placement.printableHeight} - placement.originY;
-    if (width < 1 || height < 1) {
+    const QRect area = PrintArea(placement);
+    if (area.isEmpty()) {
         return true;
     }
-    if (!WorkBitmapFits(width, height)) {
+    if (area.width() > kMaxRasterSide || area.height() > kMaxRasterSide) {
         return false;
     }
     QPainter painter(&sheet);
-    painter.translate(areaOffset.x() + placement.originX, areaOffset.y() + placement.originY);
-    // The work bitmap's extent: white where the page leaves it so, and nothing drawn beyond.
-    const QRect area(0, 0, static_cast<int>(width), static_cast<int>(height));
-    painter.setClipRect(area);
-    painter.fillRect(area, Qt::white);
-    DrawPage(painter, GeometryFor(PrintScale(placement, ppiX, ppiY), source), source, 0);
+    painter.translate(areaOffset);
+    // The area is white where the page leaves it so, whatever the sheet held.
+    painter.fillRect(area.translated(placement.originX, placement.originY), Qt::white);
+    PrintMonthPage(painter, source, placement, ppiX, ppiY);
     return true;
 }
 

@@ -51,19 +51,20 @@ void CopyPageToPaintBox(QPainter& painter, const QImage& page);
 int ToDeviceX(int v, int ppiX, const PrintPlacement& placement);
 int ToDeviceY(int v, int ppiY, const PrintPlacement& placement);
 
-// Draws the page at device resolution into a work bitmap covering the printable area right of
-// and below the origin, and copies it onto target at the origin. False only when the work
-// bitmap cannot be had (no memory, or a side beyond what the raster engine can draw, 32767
-// pixels); an empty area draws nothing and gives true. The target keeps the source composition
-// mode where its engine has one.
-bool PrintMonthPage(QPainter& target, const PageSource& source, const PrintPlacement& placement,
+// Draws the page at device resolution straight onto target, its top-left at the print origin,
+// clipped to the printable area right of and below the origin (a negative origin puts the page
+// left of or above that area, and its outer part is cut off). The same conversion, fonts and
+// colours as the screen; lines one device pixel wide at every density (a cosmetic pen: a
+// vector device keeps them as lines, and text stays text); no today mark. The target shows
+// white paper where nothing is drawn; an empty area draws nothing. The painter's state is
+// restored afterwards.
+void PrintMonthPage(QPainter& target, const PageSource& source, const PrintPlacement& placement,
                     int ppiX, int ppiY);
 
-// The same pixels as PrintMonthPage onto a painter on sheet translated by areaOffset (where the
-// printable area's top-left lies on the sheet), drawn straight into the sheet instead of
-// through a work bitmap of nearly the sheet's size. sheet must be QImage::Format_RGB16, the
-// work bitmap's format for bitmaps, at device pixel ratio 1. False only when the area is beyond
-// what the raster engine can draw; an empty area draws nothing and gives true.
+// The preview's sheet: PrintMonthPage onto a painter on sheet translated by areaOffset (where
+// the printable area's top-left lies on the sheet), with the printed area made white first.
+// False, drawing nothing, when the area is beyond what the raster engine can draw (32767
+// pixels a side); an empty area draws nothing and gives true.
 bool PrintMonthPageOnSheet(QImage& sheet, QPoint areaOffset, const PageSource& source,
                            const PrintPlacement& placement, int ppiX, int ppiY);
 

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -47,6 +48,13 @@ TEST(LargeSheetTest, ASheetTooLargeToAllocateStopsThePreviewAndALaterOneWorks) {
     TTavreneForm window(environment);
     ASSERT_TRUE(window.FormCreate());
     window.show();
+    // The printer is prepared once the window has painted.
+    QElapsedTimer timer;
+    timer.start();
+    while (!window.printController().printerPrepared() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_TRUE(window.printController().printerPrepared());
     QAction* preview = window.findChild<QAction*>(QStringLiteral("MMFIpreview"));
     ASSERT_NE(preview, nullptr);
 

@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QWidget>
 
@@ -146,6 +148,21 @@ TEST(CupsPrintTest, ThePrintCommandReachesARealQueueAndItsPdfHoldsThePage) {
     // The frame's top line: 707 screen pixels at 96 per inch, about 7.4 inches.
     const int frameLine = LongestInkedRun(page);
     EXPECT_NEAR(frameLine, 707 * ppi / 96, ppi / 20);
+    // The page reached the queue as text: a font, and about one glyph for each character
+    // drawn. The queue rewrites the page through PostScript into a font of its own that no
+    // longer says which character a glyph is, so the glyphs are counted, not read (and a few
+    // read as blanks): "3", "2013年", "平成25年", "乙卯 月", "癸巳 年", seven weekday initials,
+    // 9 one-digit and 22 two-digit days with two kanji each, and "春分の日" make 143. A page
+    // handed over as a picture has none.
+    const QString fonts = test::ToolOutput(QStringLiteral("pdffonts"), {written});
+    EXPECT_GE(fonts.count(QLatin1Char('\n')), 3) << fonts.toStdString();
+    QString text = test::ToolOutput(QStringLiteral("pdftotext"), {written, "-"});
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_GE(text.size(), 130);
+    EXPECT_LE(text.size(), 143);
+    // cups-pdf names the file after the job's title.
+    EXPECT_TRUE(QFileInfo(written).fileName().startsWith(QStringLiteral("Tavrene_2013")))
+        << written.toStdString();
     if (!HasFailure()) {
         QFile::remove(written);
     }

@@ -1,20 +1,25 @@
 #include "PrintTestSupport.h"
 
+#include "calendar/Sexagenary.h"
 #include "platform/Messages.h"
 #include "print/PrintController.h"
 #include "print/PrintMessages.h"
 #include "print/TPageSetupForm.h"
 #include "print/TPreviewForm.h"
+#include "render/PageFonts.h"
+#include "render/PageLayout.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace tavrene {
@@ -32,7 +37,7 @@ class PrintControllerTest : public ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         window.resize(300, 200);
         controller = new PrintController(&window, state, previewBounds,
-                                         [this] { return month.Source(false); });
+                                         [this] { return month.Source(showEto); });
         controller->setPrintDialog([this](QPrinter& printer, QWidget*) {
             ++printDialogRuns;
             if (!acceptPrintDialog) {
@@ -43,6 +48,8 @@ class PrintControllerTest : public ::testing::Test {
             return true;
         });
         controller->start();
+        // As the main window has it done after its first paint.
+        controller->preparePrinter();
     }
 
     QString pdfPath() const { return dir.filePath(QStringLiteral("month.pdf")); }
@@ -52,6 +59,7 @@ class PrintControllerTest : public ::testing::Test {
     PrintState state;
     Bounds previewBounds{40, 50, 700, 600};
     BuiltMonth month{2013, 3};
+    bool showEto = false;
     PrintController* controller = nullptr;
     int printDialogRuns = 0;
     bool acceptPrintDialog = true;
@@ -164,8 +172,8 @@ TEST_F(PrintControllerTest, ThePreviewSheetShowsThePageWhereItPrints) {
     const test::FoundFrame onSheet = FindFrame(sheet);
     const test::FoundFrame onPaper = FindFrame(printed);
     ASSERT_TRUE(onSheet.found && onPaper.found);
-    EXPECT_NEAR(onSheet.topLeft.x(), onPaper.topLeft.x(), 1);
-    EXPECT_NEAR(onSheet.topLeft.y(), onPaper.topLeft.y(), 1);
+    EXPECT_EQ(onSheet.topLeft, onPaper.topLeft);
+    EXPECT_EQ(onSheet.width, onPaper.width);
     EXPECT_EQ(sheet.pixel(0, 0), qRgb(255, 255, 255));
     controller->releaseSheetBitmap();
 }
@@ -183,18 +191,111 @@ TEST_F(PrintControllerTest, AnOutputThatCannotBeOpenedIsReportedAndNothingIsWrit
     EXPECT_FALSE(QFile::exists(unwritable));
 }
 
-TEST_F(PrintControllerTest, APageTooLargeToDrawAbortsTheJobWithAMessage) {
+TEST_F(PrintControllerTest, ThePrintedPdfHoldsTheMonthAsTextInThePageFont) {
+    showEto = true;
+    controller->PrintCommand();
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    const QString text = test::ToolOutput(QStringLiteral("pdftotext"), {pdfPath(), "-"});
+    const QStringList words =
+        text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const auto name = [](int index) {
+        const auto kanji = SexagenaryNames[static_cast<std::size_t>(index)].name;
+        return QString::fromStdU16String(std::u16string(kanji));
+    };
+    const MonthGrid& grid = month.grid;
+    QStringList expected = {QStringLiteral("3"),
+                            QStringLiteral("2013年"),
+                            QString::fromStdU16String(grid.eraText),
+                            QStringLiteral("春分の日"),
+                            name(grid.monthSexagenaryIndex),
+                            name(grid.yearSexagenaryIndex)};
+    for (const QChar initial : QStringLiteral("日月火水木金土")) {
+        expected << QString(initial);
+    }
+    for (int day = 1; day <= 31; ++day) {
+        expected << QString::number(day);
+        expected << name(
+            grid.cells[static_cast<std::size_t>(day + grid.firstWeekday - 2)].sexagenaryIndex);
+    }
+    for (const QString& word : expected) {
+        EXPECT_TRUE(words.contains(word)) << word.toStdString() << " not in:\n"
+                                          << text.toStdString();
+    }
+    // The page font, embedded.
+    const QString fonts = test::ToolOutput(QStringLiteral("pdffonts"), {pdfPath()});
+    const QString face = QString::fromLatin1(kPageFontSubstitute);
+    const QString line = fonts.split('\n').filter(face).value(0);
+    EXPECT_FALSE(line.isEmpty()) << fonts.toStdString();
+    EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\byes\\b"))))
+        << fonts.toStdString();
+    // The job's title names the month.
+    const QString info = test::ToolOutput(QStringLiteral("pdfinfo"), {pdfPath()});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("^Title:\\s+Tavrene 2013年3月$"),
+                                                 QRegularExpression::MultilineOption)))
+        << info.toStdString();
+}
+
+TEST_F(PrintControllerTest, TheDayNumbersPrintInTheirColours) {
+    controller->PrintCommand();
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    // Down to the fourth week row, which holds the 20th.
+    const QImage page =
+        test::RasterisePdf(pdfPath(), 600, 3400).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull()) << "pdftoppm failed";
+    const PrintPlacement placement = controller->placement();
+    const PageGeometry g = ComputePageGeometry(
+        DeviceScale{600, 600, placement.scale, placement.screenPpiX, placement.screenPpiY},
+        month.grid.rowCount, false);
+    const QPoint pageOrigin(state.Metrics.PhysicalOffsetX + state.PrintOriginX,
+                            state.Metrics.PhysicalOffsetY + state.PrintOriginY);
+    // Pixels of clearly the colour inside the day number's box.
+    const auto inked = [&](int day, QColor color) {
+        const LayoutPoint cell = CellOrigin(g, month.Row(day), month.Column(day));
+        const QRect box(pageOrigin +
+                            QPoint(cell.x + g.dayNumberOffset.x, cell.y + g.dayNumberOffset.y),
+                        QSize(2 * g.dayNumberHeight, g.dayNumberHeight));
+        int count = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb p = page.pixel(x, y);
+                count += std::abs(qRed(p) - color.red()) < 60 &&
+                         std::abs(qGreen(p) - color.green()) < 60 &&
+                         std::abs(qBlue(p) - color.blue()) < 60;
+            }
+        }
+        return count;
+    };
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    const QColor black(0, 0, 0);
+    // March 2013: the 3rd a Sunday, the 20th 春分の日 (a Wednesday), the 2nd and the 9th
+    // Saturdays, the 4th a Monday.
+    for (const int day : {3, 20}) {
+        EXPECT_GT(inked(day, red), 1000) << day;
+        EXPECT_EQ(inked(day, blue) + inked(day, black), 0) << day;
+    }
+    for (const int day : {2, 9}) {
+        EXPECT_GT(inked(day, blue), 1000) << day;
+        EXPECT_EQ(inked(day, red) + inked(day, black), 0) << day;
+    }
+    EXPECT_GT(inked(4, black), 1000);
+    EXPECT_EQ(inked(4, red) + inked(4, blue), 0);
+}
+
+TEST_F(PrintControllerTest, APageFarLargerThanABitmapCouldHoldPrints) {
     controller->setPrintDialog([this](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath());
-        // 1.5 m square at 600 pixels per inch: more than the work bitmap may have.
+        // 1.5 m square at 600 pixels per inch: 35 000 pixels a side, more than a bitmap may have.
         printer.setPageSize(QPageSize(QSizeF(1500, 1500), QPageSize::Millimeter));
         return true;
     });
     controller->PrintCommand();
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_EQ(messages.texts()[0], PrintFailedMessage(OutOfMemoryReason()));
-    EXPECT_FALSE(QFile::exists(pdfPath()));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_GT(state.Metrics.PrintableWidth, 32767);
+    const QString text = test::ToolOutput(QStringLiteral("pdftotext"), {pdfPath(), "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("2013年"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("31"))) << text.toStdString();
 }
 
 TEST_F(PrintControllerTest, ASheetThatCannotBeHadStopsThePreviewAndALaterOneStartsAfresh) {

@@ -55,6 +55,18 @@ FoundFrame FindFrame(const QImage& image, int minRun) {
     return {};
 }
 
+QString ToolOutput(const QString& program, QStringList arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::cerr << program.toStdString() << ": " << process.readAllStandardError().toStdString()
+                  << '\n';
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 QImage RasterisePdf(const QString& pdfPath, int dpi, int height) {
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("page"));

@@ -46,6 +46,10 @@ struct FoundFrame {
 };
 FoundFrame FindFrame(const QImage& image, int minRun = 1000);
 
+// The standard output of a command-line tool run on a file (pdftotext, pdffonts, pdfinfo);
+// empty when it fails.
+QString ToolOutput(const QString& program, QStringList arguments);
+
 // Rasterises a PDF's first page at the resolution with pdftoppm, only its top height pixels
 // when height is above 0; a null image on failure.
 QImage RasterisePdf(const QString& pdfPath, int dpi, int height = 0);

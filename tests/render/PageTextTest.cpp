@@ -162,8 +162,7 @@ TEST(PageText, ThePrintedPageDrawsEachTextOfTheTableAtItsPlace) {
         sheet.fill(Qt::white);
         {
             QPainter painter(&sheet);
-            ASSERT_TRUE(
-                PrintMonthPage(painter, m.Source(true), placement, 96 * factor, 96 * factor));
+            PrintMonthPage(painter, m.Source(true), placement, 96 * factor, 96 * factor);
         }
         ExpectTextsAsInTheTable(sheet, factor, origin);
     }

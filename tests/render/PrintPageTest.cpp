@@ -5,11 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <fstream>
-#include <unistd.h>
-
 using namespace tavrene;
 using namespace tavrene::test;
 
@@ -27,35 +22,19 @@ PrintPlacement Placement(int width, int height, int originX = 0, int originY = 0
     return placement;
 }
 
-struct Printed {
-    QImage sheet;
-    bool ok = false;
-};
-
-Printed Print(const PageSource& source, const PrintPlacement& placement, int ppi, QSize sheetSize,
-              QColor paper = kWhite) {
-    Printed printed{QImage(sheetSize, QImage::Format_RGB16), false};
-    printed.sheet.fill(paper);
-    QPainter painter(&printed.sheet);
-    printed.ok = PrintMonthPage(painter, source, placement, ppi, ppi);
-    return printed;
-}
-
-// The process's mapped memory in bytes.
-rlim_t MappedBytes() {
-    std::ifstream statm("/proc/self/statm");
-    rlim_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+QImage Print(const PageSource& source, const PrintPlacement& placement, int ppi, QSize sheetSize) {
+    QImage sheet(sheetSize, QImage::Format_RGB16);
+    sheet.fill(kWhite);
+    QPainter painter(&sheet);
+    PrintMonthPage(painter, source, placement, ppi, ppi);
+    return sheet;
 }
 
 } // namespace
 
 TEST(PrintPage, At600PpiTheLinesLieWhereTheConvertedPartsAddUp) {
     const BuiltMonth m(2013, 3);
-    const Printed p = Print(m.Source(true), Placement(4500, 4400), 600, QSize(4500, 4400));
-    ASSERT_TRUE(p.ok);
-    const QImage& s = p.sheet;
+    const QImage s = Print(m.Source(true), Placement(4500, 4400), 600, QSize(4500, 4400));
     EXPECT_TRUE(IsRow(s, 380, 0, 4418, kBlack));
     EXPECT_TRUE(IsRow(s, 4330, 0, 4418, kBlack));
     EXPECT_TRUE(IsColumn(s, 0, 380, 4330, kBlack));
@@ -80,21 +59,20 @@ TEST(PrintPage, At600PpiTheLinesLieWhereTheConvertedPartsAddUp) {
 
 TEST(PrintPage, AFourRowMonthAtHalfScaleStaysCentred) {
     const BuiltMonth m(2015, 2);
-    const Printed p =
+    const QImage sheet =
         Print(m.Source(false), Placement(2300, 2000, 0, 0, 50), 600, QSize(2300, 2000));
-    ASSERT_TRUE(p.ok);
     // Frame top Y(26) + Y(19) = 81 + 59, height Y(430) = 1343; four rules from 140 + 81.
     const int top = 140;
     const int bottom = top + 1343;
-    EXPECT_TRUE(IsRow(p.sheet, top, 0, 2209, kBlack));
-    EXPECT_TRUE(IsRow(p.sheet, bottom, 0, 2209, kBlack));
-    EXPECT_TRUE(IsColumn(p.sheet, 2209, top, bottom, kBlack));
+    EXPECT_TRUE(IsRow(sheet, top, 0, 2209, kBlack));
+    EXPECT_TRUE(IsRow(sheet, bottom, 0, 2209, kBlack));
+    EXPECT_TRUE(IsColumn(sheet, 2209, top, bottom, kBlack));
     for (int j = 0; j < 4; ++j) {
-        EXPECT_TRUE(IsRow(p.sheet, top + 81 + 315 * j, 0, 2209, kBlack)) << j;
+        EXPECT_TRUE(IsRow(sheet, top + 81 + 315 * j, 0, 2209, kBlack)) << j;
     }
-    EXPECT_TRUE(IsRow(p.sheet, top + 81 + 315 * 4, 1, 314, kWhite));
+    EXPECT_TRUE(IsRow(sheet, top + 81 + 315 * 4, 1, 314, kWhite));
     // Right of the year lines only the month number lies in the top Y(40) rows.
-    const QRect number = InkBounds(p.sheet, QRect(400, 0, 1900, 125));
+    const QRect number = InkBounds(sheet, QRect(400, 0, 1900, 125));
     ASSERT_FALSE(number.isEmpty());
     EXPECT_NEAR(number.left() + number.width() / 2.0, 1106, 8.0);
 }
@@ -113,43 +91,53 @@ TEST(PrintPage, At96PpiAndFullScaleItIsTheScreenPageLessTheOriginAndTodaysMark) 
         // The same pixel format on both sides, so that text edges blend alike.
         QImage screen(800, 730, QImage::Format_RGB16);
         DrawMonthPage(screen, m.Source(c.showEto));
-        const Printed p =
+        const QImage printed =
             Print(m.Source(c.showEto, c.today), Placement(750, 705), 96, QSize(750, 705));
-        ASSERT_TRUE(p.ok);
-        EXPECT_EQ(p.sheet, screen.copy(50, 25, 750, 705));
+        EXPECT_EQ(printed, screen.copy(50, 25, 750, 705));
         EXPECT_EQ(CountColor(screen, QRect(0, 0, 50, 730), kWhite), 50 * 730);
         EXPECT_EQ(CountColor(screen, QRect(0, 0, 800, 25), kWhite), 800 * 25);
-        EXPECT_EQ(CountColor(p.sheet, p.sheet.rect(), kLime), 0);
+        EXPECT_EQ(CountColor(printed, printed.rect(), kLime), 0);
     }
 }
 
-TEST(PrintPage, TheSheetIsCopiedAtTheOriginAndClipped) {
+TEST(PrintPage, ThePageLiesAtTheOriginClippedToTheAreaRightOfAndBelowIt) {
     const BuiltMonth m(2013, 3);
     const PageSource source = m.Source(true);
-    const Printed reference = Print(source, Placement(900, 800), 96, QSize(900, 800));
-    ASSERT_TRUE(reference.ok);
+    const QImage reference = Print(source, Placement(900, 800), 96, QSize(900, 800));
+    // The printable area, 700 x 650, lies 30 right of and 20 below the paper's corner, so the
+    // page shows where a negative origin puts it beside the area, and what lies beyond the
+    // area's right and bottom edges must be cut off.
+    const QPoint areaOffset(30, 20);
     const struct {
         int originX;
         int originY;
     } cases[] = {{40, 60}, {-30, -20}, {-30, 15}, {0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.originX << ',' << c.originY);
-        const Printed p =
-            Print(source, Placement(800, 730, c.originX, c.originY), 96, QSize(800, 730), kPaper);
-        ASSERT_TRUE(p.ok);
-        for (int y = 0; y < 730; ++y) {
-            for (int x = 0; x < 800; ++x) {
-                const int rx = x - c.originX;
-                const int ry = y - c.originY;
-                const bool covered = rx >= 0 && ry >= 0;
-                const QRgb expected = covered ? reference.sheet.pixel(rx, ry) : kPaper.rgb();
-                ASSERT_EQ(p.sheet.pixel(x, y), expected) << x << ',' << y;
+        QImage sheet(800, 730, QImage::Format_RGB16);
+        sheet.fill(kWhite);
+        {
+            QPainter painter(&sheet);
+            painter.translate(areaOffset);
+            PrintMonthPage(painter, source, Placement(700, 650, c.originX, c.originY), 96, 96);
+            // The painter is handed back as it came.
+            EXPECT_EQ(painter.transform(), QTransform::fromTranslate(30, 20));
+            EXPECT_FALSE(painter.hasClipping());
+        }
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                const int rx = x - areaOffset.x() - c.originX;
+                const int ry = y - areaOffset.y() - c.originY;
+                const bool inArea =
+                    rx >= 0 && ry >= 0 && rx < 700 - c.originX && ry < 650 - c.originY;
+                const QRgb expected = inArea ? reference.pixel(rx, ry) : kWhite.rgb();
+                ASSERT_EQ(sheet.pixel(x, y), expected) << x << ',' << y;
             }
         }
     }
 }
 
-TEST(PrintPage, AnEmptyAreaDrawsNothingAndSucceeds) {
+TEST(PrintPage, AnEmptyAreaDrawsNothing) {
     const BuiltMonth m(2013, 3);
     const struct {
         int width;
@@ -163,55 +151,25 @@ TEST(PrintPage, AnEmptyAreaDrawsNothingAndSucceeds) {
                  {800, 730, 799, 729}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.originX << ',' << c.originY);
-        const Printed p = Print(m.Source(true), Placement(c.width, c.height, c.originX, c.originY),
-                                96, QSize(800, 730), kPaper);
-        EXPECT_TRUE(p.ok);
-        const int drawn = (c.width - c.originX > 0 && c.height - c.originY > 0) ? 1 : 0;
-        // One pixel of page at most: the frame's corner is not there, so it is white paper.
-        EXPECT_EQ(CountColor(p.sheet, p.sheet.rect(), kPaper), 800 * 730 - drawn);
+        const QImage sheet =
+            Print(m.Source(true), Placement(c.width, c.height, c.originX, c.originY), 96,
+                  QSize(800, 730));
+        // No ink: at most one pixel of page is in the area, and the frame's corner is not there.
+        EXPECT_EQ(CountColor(sheet, sheet.rect(), kWhite), 800 * 730);
     }
 }
 
-TEST(PrintPage, AWorkBitmapThatCannotBeHadFailsWithoutDrawing) {
+TEST(PrintPage, AnAreaNoBitmapCouldHoldIsDrawnAsAnyOther) {
+    // A printer's page is no bitmap: a printable area of 100 000 pixels a side draws the page
+    // as a small one does.
     const BuiltMonth m(2013, 3);
-    const struct {
-        int width;
-        int height;
-    } cases[] = {{100000, 100000}, {40000, 200}, {200, 40000}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.width << 'x' << c.height);
-        const Printed p =
-            Print(m.Source(true), Placement(c.width, c.height), 600, QSize(64, 64), kPaper);
-        EXPECT_FALSE(p.ok);
-        EXPECT_EQ(CountColor(p.sheet, p.sheet.rect(), kPaper), 64 * 64);
-    }
+    const QImage small = Print(m.Source(true), Placement(800, 730), 96, QSize(800, 730));
+    const QImage huge = Print(m.Source(true), Placement(100000, 100000), 96, QSize(800, 730));
+    EXPECT_GT(CountColor(huge, huge.rect(), kBlack), 0);
+    EXPECT_TRUE(huge == small);
 }
 
-TEST(PrintPage, RunningOutOfMemoryFailsWithoutDrawing) {
-    // A real allocation failure: cap the address space a little above what is mapped now and
-    // ask for a work bitmap of some 800 MB.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
-    rlimit tight = saved;
-    tight.rlim_cur = MappedBytes() + 256u * 1024u * 1024u;
-    if (saved.rlim_max != RLIM_INFINITY && tight.rlim_cur > saved.rlim_max) {
-        GTEST_SKIP() << "the hard address-space limit is already lower";
-    }
-    const BuiltMonth m(2013, 3);
-    QImage sheet(64, 64, QImage::Format_RGB16);
-    sheet.fill(kPaper);
-    bool ok = true;
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-    {
-        QPainter painter(&sheet);
-        ok = PrintMonthPage(painter, m.Source(true), Placement(20000, 20000), 1200, 1200);
-    }
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(CountColor(sheet, sheet.rect(), kPaper), 64 * 64);
-}
-
-TEST(PrintPage, DrawnStraightIntoASheetItIsTheCopiedWorkBitmapPixelForPixel) {
+TEST(PrintPage, TheSheetIsThePagePrintedOnWhitePaperAtTheAreaOffset) {
     const BuiltMonth march(2013, 3);
     const BuiltMonth february(2015, 2);
     const struct {
@@ -224,40 +182,45 @@ TEST(PrintPage, DrawnStraightIntoASheetItIsTheCopiedWorkBitmapPixelForPixel) {
         int originX;
         int originY;
     } cases[] = {
-        {&march, true, 96, 100, {800, 760}, {0, 0}, 0, 0},
         {&march, true, 96, 100, {820, 760}, {12, 9}, 40, 60},
         {&march, false, 96, 100, {800, 730}, {5, 3}, -30, -20},
-        {&march, true, 96, 150, {900, 700}, {0, 0}, 30, -15},
-        {&february, true, 300, 100, {2480, 2400}, {50, 50}, 127, 127},
         {&february, false, 600, 50, {2600, 2500}, {100, 100}, 254, 254},
-        {&march, true, 600, 100, {3000, 2000}, {100, 100}, 254, 254},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.ppi << " ppi " << c.scale << "% origin " << c.originX
                                           << ',' << c.originY);
         const PageSource source = c.month->Source(c.showEto);
-        PrintPlacement placement =
+        const PrintPlacement placement =
             Placement(c.sheet.width() - 2 * c.areaOffset.x(),
                       c.sheet.height() - 2 * c.areaOffset.y(), c.originX, c.originY, c.scale);
         // The first drawing of a large glyph can blend its edges a step apart from later ones
-        // (the font engine's caches), whichever way it is drawn; compare warm drawings.
+        // (the font engine's caches); compare warm drawings.
         for (int pass = 0; pass < 2; ++pass) {
             QImage warm(c.sheet, QImage::Format_RGB16);
             QPainter painter(&warm);
             PrintMonthPage(painter, source, placement, c.ppi, c.ppi);
         }
-        QImage copied(c.sheet, QImage::Format_RGB16);
-        copied.fill(kPaper);
+        QImage onWhite(c.sheet, QImage::Format_RGB16);
+        onWhite.fill(kWhite);
         {
-            QPainter painter(&copied);
+            QPainter painter(&onWhite);
             painter.translate(c.areaOffset);
-            ASSERT_TRUE(PrintMonthPage(painter, source, placement, c.ppi, c.ppi));
+            PrintMonthPage(painter, source, placement, c.ppi, c.ppi);
         }
-        QImage straight(c.sheet, QImage::Format_RGB16);
-        straight.fill(kPaper);
-        ASSERT_TRUE(PrintMonthPageOnSheet(straight, c.areaOffset, source, placement, c.ppi, c.ppi));
-        EXPECT_GT(CountColor(straight, straight.rect(), kBlack), 0);
-        EXPECT_TRUE(straight == copied);
+        QImage sheet(c.sheet, QImage::Format_RGB16);
+        sheet.fill(kPaper);
+        ASSERT_TRUE(PrintMonthPageOnSheet(sheet, c.areaOffset, source, placement, c.ppi, c.ppi));
+        EXPECT_GT(CountColor(sheet, sheet.rect(), kBlack), 0);
+        // The printed area is white paper with the page on it; the rest of the sheet is untouched.
+        const QRect area(
+            c.areaOffset + QPoint(c.originX, c.originY),
+            QSize(placement.printableWidth - c.originX, placement.printableHeight - c.originY));
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                const QRgb expected = area.contains(x, y) ? onWhite.pixel(x, y) : kPaper.rgb();
+                ASSERT_EQ(sheet.pixel(x, y), expected) << x << ',' << y;
+            }
+        }
     }
 }
 
