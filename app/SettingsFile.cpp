@@ -38,7 +38,7 @@ std::uint8_t AsFlag(int value) {
 }
 
 // In the order in which they are read and written; a new file lists them so.
-const std::array<SettingsKey, 16> kKeys{{
+const std::array<SettingsKey, 18> kKeys{{
     {"Form", "Left", 0, [](const AppSettings& s) { return s.form.left; },
      [](AppSettings& s, int v) { s.form.left = v; }},
     {"Form", "Top", 0, [](const AppSettings& s) { return s.form.top; },
@@ -60,6 +60,11 @@ const std::array<SettingsKey, 16> kKeys{{
      [](AppSettings& s, int v) { s.ShownYear = v; }},
     {"Option", "Month", 1, [](const AppSettings& s) { return s.ShownMonth; },
      [](AppSettings& s, int v) { s.ShownMonth = v; }},
+    // Added later than the others, so written after them; only 1 turns them on.
+    {"Option", "Rokuyo", 0, [](const AppSettings& s) { return int{AsFlag(s.options.ShowRokuyo)}; },
+     [](AppSettings& s, int v) { s.options.ShowRokuyo = v == 1 ? 1 : 0; }},
+    {"Option", "Sekki", 0, [](const AppSettings& s) { return int{AsFlag(s.options.ShowSekki)}; },
+     [](AppSettings& s, int v) { s.options.ShowSekki = v == 1 ? 1 : 0; }},
     {"Preview", "Left", 0, [](const AppSettings& s) { return s.preview.left; },
      [](AppSettings& s, int v) { s.preview.left = v; }},
     {"Preview", "Top", 0, [](const AppSettings& s) { return s.preview.top; },

@@ -13,7 +13,7 @@ TSettingForm::TSettingForm(QWidget* owner, AppOptions& target)
     setObjectName(QStringLiteral("TSettingForm"));
     setWindowTitle(QStringLiteral("環境設定"));
     setFont(DialogFont());
-    setFixedSize(213, 93);
+    setFixedSize(213, 141);
     createControls();
     setTabOrder();
     FormCreate();
@@ -27,6 +27,15 @@ void TSettingForm::createControls() {
     Ceto = new QCheckBox(QStringLiteral("干支を表示する"), this);
     Ceto->setObjectName(QStringLiteral("Ceto"));
     Ceto->setGeometry(8, 30, 97, 17);
+
+    // Added later: below the original controls, which keep their places.
+    Crokuyo = new QCheckBox(QStringLiteral("六曜を表示(&R)"), this);
+    Crokuyo->setObjectName(QStringLiteral("Crokuyo"));
+    Crokuyo->setGeometry(8, 93, 140, 17);
+
+    Csekki = new QCheckBox(QStringLiteral("二十四節気を表示(&S)"), this);
+    Csekki->setObjectName(QStringLiteral("Csekki"));
+    Csekki->setGeometry(8, 115, 140, 17);
 
     BTNok = new QPushButton(QStringLiteral("OK(&O)"), this);
     BTNok->setObjectName(QStringLiteral("BTNok"));
@@ -49,12 +58,16 @@ void TSettingForm::setTabOrder() {
     QWidget::setTabOrder(BTNok, BTNcancel);
     QWidget::setTabOrder(BTNcancel, Ceto);
     QWidget::setTabOrder(Ceto, Cyrmn);
+    QWidget::setTabOrder(Cyrmn, Crokuyo);
+    QWidget::setTabOrder(Crokuyo, Csekki);
     BTNok->setFocus();
 }
 
 void TSettingForm::FormCreate() {
     Cyrmn->setChecked(InitialOptions.StartOnCurrentMonth != 0);
     Ceto->setChecked(InitialOptions.ShowEto != 0);
+    Crokuyo->setChecked(InitialOptions.ShowRokuyo != 0);
+    Csekki->setChecked(InitialOptions.ShowSekki != 0);
 }
 
 void TSettingForm::StoreChoices() {
@@ -62,6 +75,10 @@ void TSettingForm::StoreChoices() {
         TargetOptions.StartOnCurrentMonth = Cyrmn->isChecked() ? 1 : 0;
     if (Ceto->isChecked() != (InitialOptions.ShowEto != 0))
         TargetOptions.ShowEto = Ceto->isChecked() ? 1 : 0;
+    if (Crokuyo->isChecked() != (InitialOptions.ShowRokuyo != 0))
+        TargetOptions.ShowRokuyo = Crokuyo->isChecked() ? 1 : 0;
+    if (Csekki->isChecked() != (InitialOptions.ShowSekki != 0))
+        TargetOptions.ShowSekki = Csekki->isChecked() ? 1 : 0;
 }
 
 void TSettingForm::BTNokClick() {
