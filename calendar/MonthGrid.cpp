@@ -68,6 +68,10 @@ void FillMonthGrid(MonthGrid& grid, const HolidayTable& table, int year, int mon
 }
 
 void FillLunisolarDays(MonthGrid& grid, int year, int month) {
+    // The moment table covers the displayable years with a margin, and no further.
+    if (year < 1970 || year > 2050) {
+        return;
+    }
     const int first = DayNumber(year, month, 1);
     const LunarMonthStart* lunar = FindLunarMonth(first);
     if (lunar == nullptr) {

@@ -179,3 +179,16 @@ TEST(LunisolarCalendar, BuildMonthFillsEachDay) {
         EXPECT_EQ(cell.solarTermIndex, SolarTermOn(DayNumber(2033, 12, day))) << day;
     }
 }
+
+TEST(LunisolarCalendar, BeyondTheRangeTheDaysCarryNone) {
+    HolidayTable table = kDefaultHolidayTable;
+    MonthGrid grid;
+    for (const Date& d : {Date{1969, 12, 1}, Date{2051, 1, 1}, Date{2052, 2, 1}}) {
+        BuildMonth(grid, table, d.year, d.month);
+        for (const DayCell& cell : grid.cells) {
+            EXPECT_EQ(cell.lunarMonth, 0) << d.year;
+            EXPECT_EQ(cell.rokuyoIndex, -1) << d.year;
+            EXPECT_EQ(cell.solarTermIndex, -1) << d.year;
+        }
+    }
+}
