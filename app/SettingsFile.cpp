@@ -187,7 +187,7 @@ bool HasEntries(const QByteArray& bytes) {
     return std::any_of(lines.begin(), lines.end(), IsEntryLine);
 }
 
-// The new text of the file: its old text with the sixteen keys set, or nothing on failure.
+// The new text of the file: its old text with the eighteen keys set, or nothing on failure.
 std::optional<std::string> MergedText(const QByteArray& old, const AppSettings& settings) {
     CSimpleIniA ini;
     PrepareIni(ini);

@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing "Tavrene.ini": sixteen keys in the sections Form, Option, Preview and
+// Reading and writing "Tavrene.ini": eighteen keys in the sections Form, Option, Preview and
 // Print. Everything else in the file (comments, other sections and keys, their order) is kept.
 
 #include "app/AppSettings.h"
@@ -11,7 +11,7 @@ namespace tavrene {
 // The settings file beside the executable; exeDir may or may not end with a separator.
 QString SettingsFilePath(const QString& exeDir);
 
-// Reads the sixteen keys into settings; a missing key or one whose text is not a 32-bit
+// Reads the eighteen keys into settings; a missing key or one whose text is not a 32-bit
 // integer takes its default, and a missing file leaves every key at its default. Returns false
 // when the file is there but cannot be read (not a regular file, unreadable, larger than
 // MaxSettingsFileSize, not UTF-8 text): settings then hold the reset values.
@@ -23,7 +23,7 @@ void ValidateSettings(AppSettings& settings);
 // Puts every reset value in place.
 void ResetSettings(AppSettings& settings);
 
-// Writes the sixteen keys into the file, keeping the rest of it, through a temporary file that
+// Writes the eighteen keys into the file, keeping the rest of it, through a temporary file that
 // replaces the old one only when complete. Returns whether the file was written; on failure
 // the old file is left as it was. A file that exists but cannot be read is not overwritten.
 bool SaveSettings(const QString& path, const AppSettings& settings);
