@@ -10,6 +10,8 @@ namespace tavrene {
 struct AppOptions {
     std::uint8_t StartOnCurrentMonth = 1; // key Option/Yrmn
     std::uint8_t ShowEto = 1;             // key Option/Eto
+    std::uint8_t ShowRokuyo = 0;          // key Option/Rokuyo: 六曜 in the day cells
+    std::uint8_t ShowSekki = 0;           // key Option/Sekki: 二十四節気 names
     friend bool operator==(const AppOptions&, const AppOptions&) = default;
 };
 

@@ -28,6 +28,9 @@ struct SettingsKey {
     int fallback;
     int (*get)(const AppSettings&);
     void (*set)(AppSettings&, int);
+    // Written only once it is on or already in the file, so that a file of a user who never
+    // turns the option on stays as it was.
+    bool optional = false;
 };
 
 std::uint8_t AsFlag(int value) {
@@ -35,7 +38,7 @@ std::uint8_t AsFlag(int value) {
 }
 
 // In the order in which they are read and written; a new file lists them so.
-const std::array<SettingsKey, 16> kKeys{{
+const std::array<SettingsKey, 18> kKeys{{
     {"Form", "Left", 0, [](const AppSettings& s) { return s.form.left; },
      [](AppSettings& s, int v) { s.form.left = v; }},
     {"Form", "Top", 0, [](const AppSettings& s) { return s.form.top; },
@@ -57,6 +60,11 @@ const std::array<SettingsKey, 16> kKeys{{
      [](AppSettings& s, int v) { s.ShownYear = v; }},
     {"Option", "Month", 1, [](const AppSettings& s) { return s.ShownMonth; },
      [](AppSettings& s, int v) { s.ShownMonth = v; }},
+    // Added later than the others, so written after them; only 1 turns them on.
+    {"Option", "Rokuyo", 0, [](const AppSettings& s) { return int{AsFlag(s.options.ShowRokuyo)}; },
+     [](AppSettings& s, int v) { s.options.ShowRokuyo = v == 1 ? 1 : 0; }, true},
+    {"Option", "Sekki", 0, [](const AppSettings& s) { return int{AsFlag(s.options.ShowSekki)}; },
+     [](AppSettings& s, int v) { s.options.ShowSekki = v == 1 ? 1 : 0; }, true},
     {"Preview", "Left", 0, [](const AppSettings& s) { return s.preview.left; },
      [](AppSettings& s, int v) { s.preview.left = v; }},
     {"Preview", "Top", 0, [](const AppSettings& s) { return s.preview.top; },
@@ -121,8 +129,12 @@ SettingsText ReadSettingsText(const QString& path) {
 }
 
 std::string SettingsBytes(IniText ini, const AppSettings& settings) {
-    for (const SettingsKey& key : kKeys)
-        SetIniValue(ini, key.section, key.name, std::to_string(key.get(settings)));
+    for (const SettingsKey& key : kKeys) {
+        const int value = key.get(settings);
+        if (key.optional && value == key.fallback && !FindIniValue(ini, key.section, key.name))
+            continue;
+        SetIniValue(ini, key.section, key.name, std::to_string(value));
+    }
     return IniBytes(ini);
 }
 

@@ -13,7 +13,7 @@ TSettingForm::TSettingForm(QWidget* owner, AppOptions& target)
     setObjectName(QStringLiteral("TSettingForm"));
     setWindowTitle(QStringLiteral("環境設定"));
     setFont(DialogFont());
-    setFixedSize(213, 93);
+    setFixedSize(213, 137);
     createControls();
     UseDialogKeys(this);
     setTabOrder();
@@ -29,14 +29,24 @@ void TSettingForm::createControls() {
     Ceto->setObjectName(QStringLiteral("Ceto"));
     Ceto->setGeometry(8, 30, 97, 17);
 
+    // Added later: under the first two check boxes, which keep their places; the buttons move
+    // down to stay below every choice.
+    Crokuyo = new QCheckBox(QStringLiteral("六曜を表示(&R)"), this);
+    Crokuyo->setObjectName(QStringLiteral("Crokuyo"));
+    Crokuyo->setGeometry(8, 52, 140, 17);
+
+    Csekki = new QCheckBox(QStringLiteral("二十四節気を表示(&S)"), this);
+    Csekki->setObjectName(QStringLiteral("Csekki"));
+    Csekki->setGeometry(8, 74, 140, 17);
+
     BTNok = new QPushButton(QStringLiteral("OK(&O)"), this);
     BTNok->setObjectName(QStringLiteral("BTNok"));
-    BTNok->setGeometry(24, 61, 80, 23);
+    BTNok->setGeometry(24, 105, 80, 23);
     connect(BTNok, &QPushButton::clicked, this, &TSettingForm::BTNokClick);
 
     BTNcancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
     BTNcancel->setObjectName(QStringLiteral("BTNcancel"));
-    BTNcancel->setGeometry(112, 61, 80, 23);
+    BTNcancel->setGeometry(112, 105, 80, 23);
     connect(BTNcancel, &QPushButton::clicked, this, &TSettingForm::BTNcancelClick);
 }
 
@@ -44,12 +54,16 @@ void TSettingForm::setTabOrder() {
     QWidget::setTabOrder(BTNok, BTNcancel);
     QWidget::setTabOrder(BTNcancel, Ceto);
     QWidget::setTabOrder(Ceto, Cyrmn);
+    QWidget::setTabOrder(Cyrmn, Crokuyo);
+    QWidget::setTabOrder(Crokuyo, Csekki);
     BTNok->setFocus();
 }
 
 void TSettingForm::FormCreate() {
     Cyrmn->setChecked(InitialOptions.StartOnCurrentMonth != 0);
     Ceto->setChecked(InitialOptions.ShowEto != 0);
+    Crokuyo->setChecked(InitialOptions.ShowRokuyo != 0);
+    Csekki->setChecked(InitialOptions.ShowSekki != 0);
 }
 
 void TSettingForm::StoreChoices() {
@@ -57,6 +71,10 @@ void TSettingForm::StoreChoices() {
         TargetOptions.StartOnCurrentMonth = Cyrmn->isChecked() ? 1 : 0;
     if (Ceto->isChecked() != (InitialOptions.ShowEto != 0))
         TargetOptions.ShowEto = Ceto->isChecked() ? 1 : 0;
+    if (Crokuyo->isChecked() != (InitialOptions.ShowRokuyo != 0))
+        TargetOptions.ShowRokuyo = Crokuyo->isChecked() ? 1 : 0;
+    if (Csekki->isChecked() != (InitialOptions.ShowSekki != 0))
+        TargetOptions.ShowSekki = Csekki->isChecked() ? 1 : 0;
 }
 
 void TSettingForm::BTNokClick() {

@@ -1,5 +1,5 @@
 #pragma once
-// The options dialog: two check boxes for the option flags, OK and Cancel.
+// The options dialog: a check box for each option flag, OK and Cancel.
 
 #include "app/AppSettings.h"
 
@@ -31,6 +31,8 @@ class TSettingForm : public QDialog {
 
     QCheckBox* Cyrmn = nullptr;
     QCheckBox* Ceto = nullptr;
+    QCheckBox* Crokuyo = nullptr;
+    QCheckBox* Csekki = nullptr;
     QPushButton* BTNok = nullptr;
     QPushButton* BTNcancel = nullptr;
 };

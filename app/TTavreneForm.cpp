@@ -279,6 +279,8 @@ PageSource TTavreneForm::pageSource() const {
     source.year = UDyear->position();
     source.month = UDmonth->position();
     source.showEto = settings_.options.ShowEto != 0;
+    source.showRokuyo = settings_.options.ShowRokuyo != 0;
+    source.showSekki = settings_.options.ShowSekki != 0;
     source.todayYear = todayYear_;
     source.todayMonth = todayMonth_;
     source.todayDay = todayDay_;
@@ -297,7 +299,8 @@ void TTavreneForm::PNTBmainMouseMove(QPoint position) {
         return;
     }
     hoverTip_->Apply(HitTestHoverTip(monthGrid_, settings_.options.ShowEto != 0, gridTop_,
-                                     position.x(), position.y()),
+                                     position.x(), position.y(),
+                                     settings_.options.ShowRokuyo != 0),
                      PNTBmain->mapToGlobal(position));
 }
 

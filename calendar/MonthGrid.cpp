@@ -3,6 +3,7 @@
 #include "calendar/Colors.h"
 #include "calendar/DayNumber.h"
 #include "calendar/EraText.h"
+#include "calendar/LunisolarCalendar.h"
 #include "calendar/SubstituteHolidays.h"
 
 namespace tavrene {
@@ -66,6 +67,37 @@ void FillMonthGrid(MonthGrid& grid, const HolidayTable& table, int year, int mon
     grid.rowCount = occurrence;
 }
 
+void FillLunisolarDays(MonthGrid& grid, int year, int month) {
+    // The moment table covers the displayable years with a margin, and no further.
+    if (year < 1970 || year > 2050) {
+        return;
+    }
+    const int first = DayNumber(year, month, 1);
+    const LunarMonthStart* lunar = FindLunarMonth(first);
+    if (lunar == nullptr) {
+        return;
+    }
+    SolarTermDay term = NextSolarTermFrom(first);
+    const int firstCell = grid.firstWeekday - 1;
+    for (int day = 1; day <= grid.daysInMonth; ++day) {
+        const int number = first + day - 1;
+        // Months are consecutive entries, so the next one starts where this one ends.
+        if (number >= (lunar + 1)->firstDay) {
+            ++lunar;
+        }
+        if (term.day >= 0 && term.day < number) {
+            term = NextSolarTermFrom(number);
+        }
+        DayCell& cell = grid.cells[static_cast<std::size_t>(firstCell + day - 1)];
+        const LunarDate date{lunar->number, lunar->leap != 0, number - lunar->firstDay + 1};
+        cell.lunarMonth = static_cast<std::int8_t>(date.month);
+        cell.lunarLeap = lunar->leap;
+        cell.lunarDay = static_cast<std::int8_t>(date.day);
+        cell.rokuyoIndex = static_cast<std::int8_t>(RokuyoIndex(date));
+        cell.solarTermIndex = static_cast<std::int8_t>(term.day == number ? term.index : -1);
+    }
+}
+
 void BuildMonth(MonthGrid& grid, const HolidayTable& table, int year, int month) {
     grid.firstWeekday = WeekdayNumber(year, month, 1);
     grid.daysInMonth = DaysInMonth(year, month);
@@ -74,6 +106,7 @@ void BuildMonth(MonthGrid& grid, const HolidayTable& table, int year, int month)
     grid.monthSexagenaryIndex = MonthSexagenaryIndex(year, month);
     FillMonthGrid(grid, table, year, month);
     ApplySubstituteHolidays(grid, year, month);
+    FillLunisolarDays(grid, year, month);
     grid.eraText = MakeEraText(year);
 }
 

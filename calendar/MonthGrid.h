@@ -24,6 +24,11 @@ struct DayCell {
     std::int32_t sexagenaryIndex = -1; // 0..59, -1 outside the month
     std::int32_t flags = 0;            // weekday number | kNamedHolidayFlag
     std::uint8_t inUse = 0;            // 1 for a day of the displayed month
+    std::int8_t lunarMonth = 0;        // 旧暦 month 1..12, 0 outside the month
+    std::uint8_t lunarLeap = 0;        // 1 in a leap month (閏)
+    std::int8_t lunarDay = 0;          // 旧暦 day 1..30, 0 outside the month
+    std::int8_t rokuyoIndex = -1;      // 0..5 into RokuyoNames, -1 outside the month
+    std::int8_t solarTermIndex = -1;   // 0..23 into SolarTermNames, -1 for none
 };
 
 struct MonthGrid {
@@ -44,6 +49,9 @@ void BuildMonth(MonthGrid& grid, const HolidayTable& table, int year, int month)
 // Clears and fills the 42 cells and sets rowCount, from firstWeekday, daysInMonth and
 // firstDaySexagenaryIndex, which BuildMonth sets first.
 void FillMonthGrid(MonthGrid& grid, const HolidayTable& table, int year, int month);
+
+// Sets the 旧暦 date, 六曜 and 二十四節気 of every day cell that FillMonthGrid filled.
+void FillLunisolarDays(MonthGrid& grid, int year, int month);
 
 // Puts every cell in the outside state.
 void ClearMonthGrid(MonthGrid& grid);

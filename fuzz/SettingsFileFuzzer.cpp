@@ -130,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(loaded == ResetSettingsValues());
     }
     // Flags are stored as 0 or 1 whatever the text said.
-    FUZZ_CHECK(loaded.options.StartOnCurrentMonth <= 1 && loaded.options.ShowEto <= 1);
+    FUZZ_CHECK(loaded.options.StartOnCurrentMonth <= 1 && loaded.options.ShowEto <= 1 &&
+               loaded.options.ShowRokuyo <= 1 && loaded.options.ShowSekki <= 1);
     CheckValidation(loaded);
 
     const AppSettings saved = Changed(loaded, data, size);

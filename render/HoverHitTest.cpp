@@ -16,7 +16,15 @@ TipDecision ShowReading(int index) {
     return {TipAction::Show, SexagenaryNames[static_cast<std::size_t>(index)].reading};
 }
 
-TipDecision HitTestDay(const MonthGrid& grid, int gridTop, int dx, int y) {
+TipDecision ShowLunarDate(const DayCell& day) {
+    if (day.lunarMonth < 1 || day.lunarMonth > 12 || day.lunarDay < 1) {
+        return {};
+    }
+    return {TipAction::Show, {}, day.lunarMonth, day.lunarLeap != 0, day.lunarDay};
+}
+
+TipDecision HitTestDay(const MonthGrid& grid, bool showEto, bool showRokuyo, int gridTop, int dx,
+                       int y) {
     const int dy = y - gridTop;
     const int cell = (dy / CELL_SIZE) * kGridColumns + dx / CELL_SIZE;
     if (cell < 0 || cell >= kGridCells) {
@@ -26,16 +34,36 @@ TipDecision HitTestDay(const MonthGrid& grid, int gridTop, int dx, int y) {
     if (day.inUse == 0) {
         return {TipAction::Hide, {}};
     }
-    if (daySexagenaryBox.Contains(dx % CELL_SIZE, dy % CELL_SIZE)) {
+    if (showEto && daySexagenaryBox.Contains(dx % CELL_SIZE, dy % CELL_SIZE)) {
         return ShowReading(day.sexagenaryIndex);
+    }
+    if (showRokuyo && rokuyoBox.Contains(dx % CELL_SIZE, dy % CELL_SIZE)) {
+        return ShowLunarDate(day);
     }
     return {TipAction::Hide, {}};
 }
 
 } // namespace
 
-TipDecision HitTestHoverTip(const MonthGrid& grid, bool showEto, int gridTop, int x, int y) {
-    if (!showEto) {
+std::u16string TipText(const TipDecision& decision) {
+    if (decision.lunarMonth == 0) {
+        return std::u16string(decision.reading);
+    }
+    const auto number = [](int value) {
+        std::u16string digits;
+        do {
+            digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+            value /= 10;
+        } while (value > 0);
+        return digits;
+    };
+    return u"旧暦 " + std::u16string(decision.lunarLeap ? u"閏" : u"") +
+           number(decision.lunarMonth) + u"月" + number(decision.lunarDay) + u"日";
+}
+
+TipDecision HitTestHoverTip(const MonthGrid& grid, bool showEto, int gridTop, int x, int y,
+                            bool showRokuyo) {
+    if (!showEto && !showRokuyo) {
         return {};
     }
     // The right edge is inclusive here; gridBox below excludes it again.
@@ -44,14 +72,14 @@ TipDecision HitTestHoverTip(const MonthGrid& grid, bool showEto, int gridTop, in
         y > gridTop + grid.rowCount * CELL_SIZE) {
         return {TipAction::Hide, {}};
     }
-    if (yearSexagenaryBox.Contains(x, y)) {
+    if (showEto && yearSexagenaryBox.Contains(x, y)) {
         return ShowReading(grid.yearSexagenaryIndex);
     }
-    if (monthSexagenaryBox.Contains(x, y)) {
+    if (showEto && monthSexagenaryBox.Contains(x, y)) {
         return ShowReading(grid.monthSexagenaryIndex);
     }
     if (gridBox.Contains(x, y)) {
-        return HitTestDay(grid, gridTop, dx, y);
+        return HitTestDay(grid, showEto, showRokuyo, gridTop, dx, y);
     }
     return {TipAction::Hide, {}};
 }

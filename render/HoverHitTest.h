@@ -1,8 +1,9 @@
 #pragma once
-// What a pointer move over the page does to the tip over the sexagenary names.
+// What a pointer move over the page does to the tip over the sexagenary names and the 六曜.
 
 #include "calendar/MonthGrid.h"
 
+#include <string>
 #include <string_view>
 
 namespace tavrene {
@@ -15,11 +16,19 @@ enum class TipAction {
 
 struct TipDecision {
     TipAction action = TipAction::Keep;
-    std::u16string_view reading; // hiragana, for Show
+    std::u16string_view reading; // hiragana, for Show over a sexagenary name
+    // For Show over a 六曜: the day's 旧暦 date (lunarMonth 0 otherwise).
+    int lunarMonth = 0;
+    bool lunarLeap = false;
+    int lunarDay = 0;
 };
 
+// The tip's text for a Show: the reading, or the 旧暦 date as 「旧暦 11月9日」, 「旧暦 閏11月1日」.
+std::u16string TipText(const TipDecision& decision);
+
 // The hit test of a pointer at (x, y) in page pixels, with gridTop as last drawn. With the
-// sexagenary names off the tip is left alone: nothing of them is on the page to explain.
-TipDecision HitTestHoverTip(const MonthGrid& grid, bool showEto, int gridTop, int x, int y);
+// sexagenary names and the 六曜 off the tip is left alone: nothing is on the page to explain.
+TipDecision HitTestHoverTip(const MonthGrid& grid, bool showEto, int gridTop, int x, int y,
+                            bool showRokuyo = false);
 
 } // namespace tavrene

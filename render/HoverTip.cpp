@@ -73,9 +73,7 @@ void HoverTip::Apply(const TipDecision& decision, QPoint globalPointer) {
         HideHoverTip();
         break;
     case TipAction::Show:
-        ShowHoverTip(globalPointer, QStringView(decision.reading.data(),
-                                                static_cast<qsizetype>(decision.reading.size()))
-                                        .toString());
+        ShowHoverTip(globalPointer, QString::fromStdU16String(tavrene::TipText(decision)));
         break;
     }
 }

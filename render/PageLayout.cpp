@@ -29,6 +29,8 @@ PageGeometry ComputePageGeometry(const DeviceScale& s, int rowCount, bool showEt
     g.dayNumberHeight = s.Y(kDayNumberHeight);
     g.holidayNameHeight = s.Y(kHolidayNameHeight);
     g.daySexagenaryHeight = s.Y(kDaySexagenaryHeight);
+    g.rokuyoHeight = s.Y(kRokuyoHeight);
+    g.solarTermHeight = s.Y(kSolarTermHeight);
 
     g.centringSpan = 2 * s.X(kCentringHalf);
     g.monthSexagenaryTop = s.Y(kMonthSexagenaryTop);
@@ -53,6 +55,8 @@ PageGeometry ComputePageGeometry(const DeviceScale& s, int rowCount, bool showEt
     g.holidayNameOffset = {s.X(holidayNameBox.left), s.Y(holidayNameBox.top)};
     // One device pixel right of and below the box's corner, at every density.
     g.daySexagenaryOffset = {s.X(daySexagenaryBox.left) + 1, s.Y(daySexagenaryBox.top) + 1};
+    g.solarTermLineOffset = {s.X(solarTermLineBox.left), s.Y(solarTermLineBox.top)};
+    g.rokuyoOffset = {s.X(rokuyoBox.left) + 1, s.Y(rokuyoBox.top) + 1};
     return g;
 }
 

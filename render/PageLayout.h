@@ -41,6 +41,8 @@ inline constexpr int kHeadingHeight = 14;
 inline constexpr int kDayNumberHeight = 26;
 inline constexpr int kHolidayNameHeight = 11;
 inline constexpr int kDaySexagenaryHeight = 12;
+inline constexpr int kRokuyoHeight = 11;
+inline constexpr int kSolarTermHeight = kHolidayNameHeight;
 
 // Heading lines, below calendarOrigin.
 inline constexpr int kYearLineTop = 10;              // page y 35
@@ -55,6 +57,11 @@ inline constexpr int kWeekdayCentringHalf = (CELL_SIZE - 1) / 2;                
 inline constexpr LayoutPoint kDayNumberOffset{9, 5};
 inline constexpr LayoutBox holidayNameBox{10, 37, 60, 49};
 inline constexpr LayoutBox daySexagenaryBox{45, 5, 71, 19};
+// The 二十四節気 name: the line under the holiday name, or the holiday name's place on a day
+// without one. The 六曜 in the free lower right, clear of both lines at every row count (rows
+// are always CELL_SIZE high); its box is also where the 旧暦 tip looks.
+inline constexpr LayoutBox solarTermLineBox{10, 51, 60, 63};
+inline constexpr LayoutBox rokuyoBox{66, 82, 94, 96};
 // Today's double outline on the screen: two rectangles inset by 1 and by 2 pixels.
 inline constexpr int kTodayOuterInset = 1;
 inline constexpr int kTodayInnerInset = 2;
@@ -85,6 +92,8 @@ struct PageGeometry {
     int dayNumberHeight = 0;
     int holidayNameHeight = 0;
     int daySexagenaryHeight = 0;
+    int rokuyoHeight = 0;
+    int solarTermHeight = 0;
 
     int centringSpan = 0; // a centred text of width w starts at (centringSpan - w) / 2
     int monthSexagenaryTop = 0;
@@ -108,6 +117,8 @@ struct PageGeometry {
     LayoutPoint dayNumberOffset;
     LayoutPoint holidayNameOffset;
     LayoutPoint daySexagenaryOffset;
+    LayoutPoint solarTermLineOffset; // under a holiday name; else at holidayNameOffset
+    LayoutPoint rokuyoOffset;
 };
 
 PageGeometry ComputePageGeometry(const DeviceScale& scale, int rowCount, bool showEto);

@@ -1,6 +1,7 @@
 #include "render/PageRenderer.h"
 
 #include "calendar/Colors.h"
+#include "calendar/LunisolarCalendar.h"
 #include "calendar/Sexagenary.h"
 #include "render/PageColors.h"
 #include "render/PageFonts.h"
@@ -161,12 +162,32 @@ void DrawTodayOutline(LinePainter& lines, LayoutPoint cell) {
     }
 }
 
+bool HasHolidayName(const DayCell& cell) {
+    return cell.holidayIndex >= 0 && cell.holidayIndex < kHolidayRowCount;
+}
+
+// The 二十四節気 name in black under the holiday name (or in its place), and the 六曜.
+void DrawLunisolarTexts(QPainter& painter, const PageGeometry& g, const PageSource& source,
+                        const DayCell& cell, LayoutPoint origin) {
+    if (source.showSekki && cell.solarTermIndex >= 0 && cell.solarTermIndex < kSolarTermCount) {
+        UseFont(painter, g.solarTermHeight, false, kColorBlack);
+        const LayoutPoint at = HasHolidayName(cell) ? g.solarTermLineOffset : g.holidayNameOffset;
+        DrawTextAt(painter, origin.x + at.x, origin.y + at.y,
+                   ToQString(SolarTermNames[static_cast<std::size_t>(cell.solarTermIndex)]));
+    }
+    if (source.showRokuyo && cell.rokuyoIndex >= 0 && cell.rokuyoIndex < kRokuyoCount) {
+        UseFont(painter, g.rokuyoHeight, false, kColorBlack);
+        DrawTextAt(painter, origin.x + g.rokuyoOffset.x, origin.y + g.rokuyoOffset.y,
+                   ToQString(RokuyoNames[static_cast<std::size_t>(cell.rokuyoIndex)]));
+    }
+}
+
 void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& source,
                  const DayCell& cell, LayoutPoint origin) {
     UseFont(painter, g.dayNumberHeight, true, cell.color);
     DrawTextAt(painter, origin.x + g.dayNumberOffset.x, origin.y + g.dayNumberOffset.y,
                QStringLiteral("%1").arg(cell.day, 2));
-    if (cell.holidayIndex >= 0 && cell.holidayIndex < kHolidayRowCount) {
+    if (HasHolidayName(cell)) {
         UseFont(painter, g.holidayNameHeight, false, cell.color);
         const HolidayRule& rule = (*source.table)[static_cast<std::size_t>(cell.holidayIndex)];
         DrawTextAt(painter, origin.x + g.holidayNameOffset.x, origin.y + g.holidayNameOffset.y,
@@ -177,6 +198,7 @@ void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& sou
         DrawTextAt(painter, origin.x + g.daySexagenaryOffset.x, origin.y + g.daySexagenaryOffset.y,
                    ToQString(SexagenaryNames[static_cast<std::size_t>(cell.sexagenaryIndex)].name));
     }
+    DrawLunisolarTexts(painter, g, source, cell, origin);
 }
 
 // Walks the days as the grid was filled: from the 1st's column of row 0, row by row, stopping

@@ -22,6 +22,8 @@ struct PageSource {
     int todayYear = 0; // today's outline; the printer draws none
     int todayMonth = 0;
     int todayDay = 0;
+    bool showRokuyo = false; // 六曜 in each day cell
+    bool showSekki = false;  // 二十四節気 names
 };
 
 // Where and how large the printed page goes.

@@ -57,12 +57,13 @@ TEST(HelpViewerTest, ContentsListLeadsToEachPage) {
     ASSERT_NE(contents, nullptr);
     QAbstractItemModel* model = contents->model();
     ASSERT_TRUE(WaitUntil(
-        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 9; }));
+        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 10; }));
     const QModelIndex top = model->index(0, 0);
     EXPECT_EQ(top.data().toString(), QStringLiteral("Tavrene ヘルプ"));
 
-    // "印刷" is the fifth page; Enter on it opens it.
-    const QModelIndex print = model->index(4, 0, top);
+    EXPECT_EQ(model->index(3, 0, top).data().toString(), QStringLiteral("六曜・旧暦・二十四節気"));
+    // "印刷" is the sixth page; Enter on it opens it.
+    const QModelIndex print = model->index(5, 0, top);
     EXPECT_EQ(print.data().toString(), QStringLiteral("印刷"));
     contents->setFocus();
     contents->setCurrentIndex(print);
@@ -79,8 +80,8 @@ TEST(HelpViewerTest, OneClickInTheContentsOpensTheTopic) {
     ASSERT_NE(contents, nullptr);
     QAbstractItemModel* model = contents->model();
     ASSERT_TRUE(WaitUntil(
-        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 9; }));
-    const QModelIndex print = model->index(4, 0, model->index(0, 0));
+        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 10; }));
+    const QModelIndex print = model->index(5, 0, model->index(0, 0));
     ASSERT_TRUE(WaitUntil([&] { return contents->visualRect(print).isValid(); }));
     contents->scrollTo(print);
     QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},

@@ -312,6 +312,50 @@ TEST_F(MainWindowTest, OptionsOkRedrawsTheSexagenaryNamesAtOnce) {
     EXPECT_EQ(window.gridTop(), 112);
 }
 
+TEST_F(MainWindowTest, RokuyoAndSekkiFromTheSettingsThroughTheOptionsAndBack) {
+    WriteSettings("[Option]\nYrmn=0\nYear=2033\nMonth=12\nEto=0\nRokuyo=1\nSekki=1\n");
+    TTavreneForm& window = Open();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // 22 December 2033, 閏11月1日: row 3, column 4 (the 1st is a Thursday).
+    const QRect rokuyo(50 + 4 * 101 + 66, 96 + 3 * 101 + 82, 28, 14);
+    const auto inked = [&window](const QRect& area) {
+        const QImage page = window.pageBitmap().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += page.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(inked(rokuyo), 20);
+    // 冬至 on the 21st (row 3, column 3), in the holiday name's place.
+    EXPECT_GT(inked(QRect(50 + 3 * 101 + 10, 96 + 3 * 101 + 37, 50, 12)), 20);
+    QWidget* paintBox = window.findChild<QWidget*>(QStringLiteral("PNTBmain"));
+    QTest::mouseMove(paintBox, rokuyo.center());
+    EXPECT_FALSE(window.hoverTip()->IsTipHidden());
+    EXPECT_EQ(window.hoverTip()->TipText(), QStringLiteral("旧暦 閏11月1日"));
+
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* rokuyoBox = dialog->findChild<QCheckBox*>(QStringLiteral("Crokuyo"));
+        auto* sekkiBox = dialog->findChild<QCheckBox*>(QStringLiteral("Csekki"));
+        EXPECT_TRUE(rokuyoBox->isChecked());
+        EXPECT_TRUE(sekkiBox->isChecked());
+        QTest::mouseClick(rokuyoBox, Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BTNok")), Qt::LeftButton);
+    });
+    window.findChild<QAction*>(QStringLiteral("MMOIsetting"))->trigger();
+    EXPECT_EQ(inked(rokuyo), 0);
+    EXPECT_GT(inked(QRect(50 + 3 * 101 + 10, 96 + 3 * 101 + 37, 50, 12)), 20);
+
+    window.close();
+    form.reset();
+    QSettings saved(dir.filePath(QStringLiteral("Tavrene.ini")), QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("Option/Rokuyo")).toInt(), 0);
+    EXPECT_EQ(saved.value(QStringLiteral("Option/Sekki")).toInt(), 1);
+}
+
 TEST_F(MainWindowTest, WindowBoundsRoundTripWithoutGrowing) {
     WriteSettings("[Form]\nLeft=10\nTop=20\nWidth=700\nHeight=650\n");
     for (int run = 0; run < 2; ++run) {

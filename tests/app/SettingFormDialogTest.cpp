@@ -47,6 +47,8 @@ struct ToggleCase {
     bool clickYrmn;
     bool clickEto;
     AppOptions afterOk;
+    bool clickRokuyo = false;
+    bool clickSekki = false;
 };
 
 class SettingFormToggleTest : public ::testing::TestWithParam<ToggleCase> {
@@ -57,8 +59,14 @@ class SettingFormToggleTest : public ::testing::TestWithParam<ToggleCase> {
         EXPECT_EQ(Child<QCheckBox>(dialog, "Ceto")->isChecked(), c.initial.ShowEto != 0);
         if (c.clickYrmn)
             Click(dialog, "Cyrmn");
+        EXPECT_EQ(Child<QCheckBox>(dialog, "Crokuyo")->isChecked(), c.initial.ShowRokuyo != 0);
+        EXPECT_EQ(Child<QCheckBox>(dialog, "Csekki")->isChecked(), c.initial.ShowSekki != 0);
         if (c.clickEto)
             Click(dialog, "Ceto");
+        if (c.clickRokuyo)
+            Click(dialog, "Crokuyo");
+        if (c.clickSekki)
+            Click(dialog, "Csekki");
     }
 };
 
@@ -92,12 +100,33 @@ TEST_P(SettingFormToggleTest, CloseBoxChangesNothing) {
     EXPECT_EQ(run.options, c.initial);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, SettingFormToggleTest,
-                         ::testing::Values(ToggleCase{{1, 1}, false, false, {1, 1}},
-                                           ToggleCase{{1, 1}, true, false, {0, 1}},
-                                           ToggleCase{{1, 1}, false, true, {1, 0}},
-                                           ToggleCase{{0, 0}, true, true, {1, 1}},
-                                           ToggleCase{{0, 1}, true, true, {1, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Flags, SettingFormToggleTest,
+    ::testing::Values(ToggleCase{{1, 1}, false, false, {1, 1}},
+                      ToggleCase{{1, 1}, true, false, {0, 1}},
+                      ToggleCase{{1, 1}, false, true, {1, 0}},
+                      ToggleCase{{0, 0}, true, true, {1, 1}},
+                      ToggleCase{{0, 1}, true, true, {1, 0}},
+                      ToggleCase{{1, 1}, false, false, {1, 1, 1, 1}, true, true},
+                      ToggleCase{{1, 1, 1, 1}, false, false, {1, 1, 1, 0}, false, true},
+                      ToggleCase{{0, 0, 1, 0}, false, true, {0, 1, 0, 0}, true, false}));
+
+TEST(SettingFormTest, NewCheckBoxesFollowTheFirstTwoAndTheButtonsCloseTheDialog) {
+    AppOptions options;
+    TSettingForm dialog(nullptr, options);
+    const struct {
+        const char* name;
+        QRect geometry;
+    } places[] = {
+        {"Cyrmn", {8, 8, 125, 17}},    {"Ceto", {8, 30, 97, 17}},
+        {"BTNok", {24, 105, 80, 23}},  {"BTNcancel", {112, 105, 80, 23}},
+        {"Crokuyo", {8, 52, 140, 17}},  {"Csekki", {8, 74, 140, 17}},
+    };
+    for (const auto& place : places)
+        EXPECT_EQ(Child<QWidget>(&dialog, place.name)->geometry(), place.geometry) << place.name;
+    EXPECT_EQ(Child<QCheckBox>(&dialog, "Crokuyo")->text(), QStringLiteral("六曜を表示(&R)"));
+    EXPECT_EQ(Child<QCheckBox>(&dialog, "Csekki")->text(), QStringLiteral("二十四節気を表示(&S)"));
+}
 
 TEST(SettingFormTest, OkWritesOnlyTheFlagsWhoseBoxChanged) {
     // A flag whose box was left alone is not written back, even if it changed meanwhile.
@@ -133,9 +162,9 @@ TEST(SettingFormTest, OpensWhereItWasLeftAfterCancelToo) {
 
 TEST(SettingFormTest, KeyboardFollowsTheTabOrderAndHasNoDefaultButton) {
     const OptionsRun run = RunOptions({1, 1}, 0, 0, [](TSettingForm* dialog) {
-        const char* order[] = {"BTNok", "BTNcancel", "Ceto", "Cyrmn", "BTNok"};
+        const char* order[] = {"BTNok", "BTNcancel", "Ceto", "Cyrmn", "Crokuyo", "Csekki", "BTNok"};
         EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(dialog, order[0]));
-        for (int i = 1; i < 5; ++i) {
+        for (int i = 1; i < 7; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(dialog, order[i])) << order[i];
         }
@@ -167,13 +196,13 @@ TEST(SettingFormTest, CaptionsFitTheirControlsInTheDialogFont) {
     AppOptions options;
     TSettingForm dialog(nullptr, options);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("環境設定"));
-    EXPECT_EQ(dialog.size(), QSize(213, 93));
+    EXPECT_EQ(dialog.size(), QSize(213, 137));
     EXPECT_EQ(QFontInfo(dialog.font()).family(), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(QFontInfo(dialog.font()).pixelSize(), 11);
     // Each caption's text, beside the box or inside the button's margins, within the control.
     const QFontMetrics metrics(dialog.font());
     const QStyle* style = dialog.style();
-    for (const char* name : {"Cyrmn", "Ceto"}) {
+    for (const char* name : {"Cyrmn", "Ceto", "Crokuyo", "Csekki"}) {
         const auto* box = Child<QCheckBox>(&dialog, name);
         const int needed = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
                            style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) +

@@ -55,7 +55,7 @@ class SettingsFileTest : public ::testing::Test {
         s.form = {-7, -8, 9, 10};
         s.SettingFormLeft = 11;
         s.SettingFormTop = 12;
-        s.options = {0, 0};
+        s.options = {0, 0, 1, 1};
         s.ShownYear = 2033;
         s.ShownMonth = 7;
         s.preview = {13, 14, 15, 16};
@@ -119,6 +119,12 @@ int Yrmn(const AppSettings& s) {
 int Eto(const AppSettings& s) {
     return s.options.ShowEto;
 }
+int Rokuyo(const AppSettings& s) {
+    return s.options.ShowRokuyo;
+}
+int Sekki(const AppSettings& s) {
+    return s.options.ShowSekki;
+}
 int Year(const AppSettings& s) {
     return s.ShownYear;
 }
@@ -167,6 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Option", "Yrmn", "0", Yrmn, 0}, ValueCase{"Option", "Yrmn", "2", Yrmn, 1},
         ValueCase{"Option", "Yrmn", "abc", Yrmn, 1}, ValueCase{"Option", "Eto", "0", Eto, 0},
         ValueCase{"Option", "Eto", "-1", Eto, 1}, ValueCase{"Option", "Eto", "", Eto, 1},
+        // The later flags are off unless exactly 1.
+        ValueCase{"Option", "Rokuyo", "1", Rokuyo, 1},
+        ValueCase{"Option", "Rokuyo", "2", Rokuyo, 0},
+        ValueCase{"Option", "Rokuyo", "-1", Rokuyo, 0}, ValueCase{"Option", "Sekki", "1", Sekki, 1},
+        ValueCase{"Option", "Sekki", "abc", Sekki, 0}, ValueCase{"Option", "Sekki", "0", Sekki, 0},
         // Not numbers: letters, trailing garbage, more than 32 bits, a lone sign.
         ValueCase{"Form", "Width", "abc", FormWidth, 800},
         ValueCase{"Form", "Height", "12px", FormHeight, 600},
@@ -193,16 +204,39 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackUnchanged) {
     EXPECT_EQ(loaded, saved);
 }
 
-TEST_F(SettingsFileTest, NewFileListsTheSixteenKeysInOrder) {
+TEST_F(SettingsFileTest, NewFileListsTheKeysInOrder) {
     AppSettings s;
-    s.options = {1, 0};
+    s.options = {1, 0, 1, 0};
     s.form.left = -5;
     ASSERT_TRUE(SaveSettings(path(), s));
     const std::string expected = "[Form]\nLeft=-5\nTop=0\nWidth=806\nHeight=859\n\n\n"
-                                 "[Option]\nLeft=0\nTop=0\nYrmn=1\nEto=0\nYear=2014\nMonth=1\n\n\n"
+                                 "[Option]\nLeft=0\nTop=0\nYrmn=1\nEto=0\nYear=2014\nMonth=1\n"
+                                 "Rokuyo=1\n\n\n"
                                  "[Preview]\nLeft=0\nTop=0\nWidth=780\nHeight=900\n\n\n"
                                  "[Print]\nMleft=150\nMtop=150\n";
     EXPECT_EQ(read().toStdString(), expected);
+}
+
+// The 六曜 and 二十四節気 keys stay out of a file until they are turned on; once there, they are
+// kept up to date, off included.
+TEST_F(SettingsFileTest, NewOptionKeysAreWrittenOnlyOnceUsed) {
+    AppSettings s;
+    ASSERT_TRUE(SaveSettings(path(), s));
+    const std::string untouched = read().toStdString();
+    EXPECT_EQ(untouched.find("Rokuyo"), std::string::npos);
+    EXPECT_EQ(untouched.find("Sekki"), std::string::npos);
+
+    s.options.ShowSekki = 1;
+    ASSERT_TRUE(SaveSettings(path(), s));
+    EXPECT_NE(read().toStdString().find("Month=1\nSekki=1\n"), std::string::npos);
+    EXPECT_EQ(read().toStdString().find("Rokuyo"), std::string::npos);
+
+    s.options.ShowSekki = 0;
+    ASSERT_TRUE(SaveSettings(path(), s));
+    EXPECT_NE(read().toStdString().find("Month=1\nSekki=0\n"), std::string::npos);
+    AppSettings loaded;
+    ASSERT_TRUE(LoadSettings(path(), loaded));
+    EXPECT_EQ(loaded, s);
 }
 
 TEST_F(SettingsFileTest, SaveKeepsCommentsOtherKeysAndSectionsAndTheirOrder) {

@@ -12,7 +12,8 @@ namespace {
 
 bool IsOutside(const DayCell& c) {
     return c.day == 0 && c.color == 0 && c.holidayIndex == -1 && c.sexagenaryIndex == -1 &&
-           c.flags == 0 && c.inUse == 0;
+           c.flags == 0 && c.inUse == 0 && c.lunarMonth == 0 && c.lunarDay == 0 &&
+           c.rokuyoIndex == -1 && c.solarTermIndex == -1;
 }
 
 // Checks every invariant of a built grid against the calendar.
@@ -37,6 +38,8 @@ void ExpectValidGrid(const MonthGrid& g, int year, int month) {
         ASSERT_EQ(c.day, day);
         ASSERT_EQ(c.flags & 7, column + 1);
         ASSERT_EQ(c.sexagenaryIndex, (g.firstDaySexagenaryIndex + day - 1) % 60);
+        ASSERT_EQ(c.rokuyoIndex, (c.lunarMonth + c.lunarDay) % 6);
+        ASSERT_TRUE(c.lunarMonth >= 1 && c.lunarMonth <= 12 && c.lunarDay >= 1 && c.lunarDay <= 30);
         ASSERT_GE(c.holidayIndex, -1);
         ASSERT_LT(c.holidayIndex, kHolidayRowCount);
         const bool named = (c.flags & kNamedHolidayFlag) != 0;
