@@ -299,8 +299,7 @@ void TTavreneForm::PNTBmainMouseMove(QPoint position) {
         return;
     }
     hoverTip_->Apply(HitTestHoverTip(monthGrid_, settings_.options.ShowEto != 0, gridTop_,
-                                     position.x(), position.y(),
-                                     settings_.options.ShowRokuyo != 0),
+                                     position.x(), position.y(), settings_.options.ShowRokuyo != 0),
                      PNTBmain->mapToGlobal(position));
 }
 

@@ -2,9 +2,7 @@
 
 namespace tavrene {
 
-namespace {
-
-std::u16string Decimal(int value) {
+std::u16string DecimalText(int value) {
     std::u16string digits;
     do {
         digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
@@ -13,9 +11,11 @@ std::u16string Decimal(int value) {
     return digits;
 }
 
+namespace {
+
 std::u16string EraYear(std::u16string_view era, int eraYear) {
     std::u16string text(era);
-    text += eraYear == 1 ? std::u16string(u"元") : Decimal(eraYear);
+    text += eraYear == 1 ? std::u16string(u"元") : DecimalText(eraYear);
     text += u'年';
     return text;
 }

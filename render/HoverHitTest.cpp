@@ -1,5 +1,5 @@
 #include "render/HoverHitTest.h"
-
+#include "calendar/EraText.h"
 #include "calendar/Sexagenary.h"
 #include "render/PageLayout.h"
 
@@ -49,16 +49,8 @@ std::u16string TipText(const TipDecision& decision) {
     if (decision.lunarMonth == 0) {
         return std::u16string(decision.reading);
     }
-    const auto number = [](int value) {
-        std::u16string digits;
-        do {
-            digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-            value /= 10;
-        } while (value > 0);
-        return digits;
-    };
     return u"旧暦 " + std::u16string(decision.lunarLeap ? u"閏" : u"") +
-           number(decision.lunarMonth) + u"月" + number(decision.lunarDay) + u"日";
+           DecimalText(decision.lunarMonth) + u"月" + DecimalText(decision.lunarDay) + u"日";
 }
 
 TipDecision HitTestHoverTip(const MonthGrid& grid, bool showEto, int gridTop, int x, int y,

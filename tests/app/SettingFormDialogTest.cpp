@@ -120,7 +120,7 @@ TEST(SettingFormTest, NewCheckBoxesFollowTheFirstTwoAndTheButtonsCloseTheDialog)
     } places[] = {
         {"Cyrmn", {8, 8, 125, 17}},    {"Ceto", {8, 30, 97, 17}},
         {"BTNok", {24, 105, 80, 23}},  {"BTNcancel", {112, 105, 80, 23}},
-        {"Crokuyo", {8, 52, 140, 17}},  {"Csekki", {8, 74, 140, 17}},
+        {"Crokuyo", {8, 52, 140, 17}}, {"Csekki", {8, 74, 140, 17}},
     };
     for (const auto& place : places)
         EXPECT_EQ(Child<QWidget>(&dialog, place.name)->geometry(), place.geometry) << place.name;

@@ -112,6 +112,10 @@ bool ProgramSandbox::waitForInstance(int timeoutMs) const {
     if (!WindowChannel::send(InstanceName(), WindowChannel::Request::Close, 10000)) {
         return ::testing::AssertionFailure() << "the instance did not take the close request";
     }
+    return EndedCleanly(process);
+}
+
+::testing::AssertionResult EndedCleanly(QProcess& process) {
     if (!Finished(process)) {
         return ::testing::AssertionFailure() << "the instance did not end";
     }

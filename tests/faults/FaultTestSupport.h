@@ -27,6 +27,9 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 // says false for a process that ended before the call).
 bool Finished(QProcess& process, int timeoutMs = 60000);
 
+// Whether process, just asked to close, ends by itself with exit code 0.
+::testing::AssertionResult EndedCleanly(QProcess& process);
+
 // Whether a process of that id exists and has not ended (a zombie has ended).
 bool ProcessRunning(qint64 pid);
 

@@ -114,15 +114,7 @@ bool UserSandbox::waitForInstance() const {
     if (!send("close")) {
         return ::testing::AssertionFailure() << "the instance did not take the close request";
     }
-    if (!Finished(process)) {
-        return ::testing::AssertionFailure() << "the instance did not end";
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        return ::testing::AssertionFailure()
-               << "the instance ended with status " << process.exitStatus() << ", code "
-               << process.exitCode();
-    }
-    return ::testing::AssertionSuccess();
+    return EndedCleanly(process);
 }
 
 ::testing::AssertionResult UserSandbox::runOnce(const QString& program) {
