@@ -52,7 +52,6 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     todayDay_ = todayDate_.day();
     setObjectName(QStringLiteral("TTavreneForm"));
     setWindowTitle(QStringLiteral("Tavrene"));
-    setWindowIcon(QIcon(TVersionForm::IconResource()));
     setFont(DialogFont());
     createControls();
     createMenus();
@@ -370,12 +369,18 @@ void TTavreneForm::changeEvent(QEvent* event) {
 bool TTavreneForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PNTBmain && event->type() == QEvent::Paint) {
         // The first paint: the window is up. Preparing the printer before it would delay it by
-        // loading the print support and asking the print system for its printers; queued, it
-        // runs once this paint is on the screen, and any command prepares it first anyway.
+        // loading the print support and asking the print system for its printers, and reading
+        // the icon by having Qt look through its image plugins; queued, both run once this
+        // paint is on the screen, and any print command prepares the printer first anyway.
         PNTBmain->removeEventFilter(this);
-        QMetaObject::invokeMethod(print_, &PrintController::preparePrinter, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TTavreneForm::finishStart, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TTavreneForm::finishStart() {
+    setWindowIcon(QIcon(TVersionForm::IconResource()));
+    print_->preparePrinter();
 }
 
 void TTavreneForm::closeEvent(QCloseEvent* event) {

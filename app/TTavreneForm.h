@@ -73,6 +73,8 @@ class TTavreneForm : public QMainWindow {
 
   private:
     void createControls();
+    // What the window does not need to be seen: the icon and the printer, after the first paint.
+    void finishStart();
     void createMenus();
     void connectHandlers();
 

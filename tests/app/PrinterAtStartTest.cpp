@@ -152,8 +152,9 @@ TEST_F(PrinterAtStartTest, PrintRightAfterStartGivesTheDialogThePreparedPrinter)
     EXPECT_EQ(file, reference.outputFile);
 }
 
-TEST_F(PrinterAtStartTest, TheFirstPaintPreparesThePrinter) {
+TEST_F(PrinterAtStartTest, TheFirstPaintPreparesThePrinterAndSetsTheIcon) {
     TTavreneForm& window = Start();
+    EXPECT_TRUE(window.windowIcon().isNull());
     QElapsedTimer timer;
     timer.start();
     while (!window.printController().printerPrepared() && timer.elapsed() < 5000) {
@@ -161,6 +162,7 @@ TEST_F(PrinterAtStartTest, TheFirstPaintPreparesThePrinter) {
     }
     ASSERT_TRUE(window.printController().printerPrepared());
     ExpectPrepared(window.printState());
+    EXPECT_FALSE(window.windowIcon().isNull());
 }
 
 } // namespace
