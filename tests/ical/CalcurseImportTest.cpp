@@ -1,0 +1,94 @@
+// The exported file imported by a real calendar client: calcurse, in a throwaway data folder.
+
+#include "ICalendarTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavrene::test {
+namespace {
+
+class CalcurseImportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calcurse_ = QStandardPaths::findExecutable(QStringLiteral("calcurse"));
+        if (calcurse_.isEmpty()) {
+            GTEST_SKIP() << "calcurse is not installed (scripts/setup installs it)";
+        }
+        ASSERT_TRUE(dir_.isValid());
+    }
+
+    // calcurse with its data and configuration in the temporary folder; standard output.
+    QString run(const QStringList& arguments, int* exitCode = nullptr) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir_.path());
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(env);
+        process.start(calcurse_, QStringList{QStringLiteral("-D"), dir_.path(),
+                                             QStringLiteral("-C"), dir_.path()} +
+                                     arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        if (exitCode != nullptr) {
+            *exitCode = process.exitCode();
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    QString import(const std::string& text) {
+        const QString path = dir_.filePath(QStringLiteral("holidays.ics"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        file.close();
+        int exitCode = -1;
+        const QString report = run({QStringLiteral("-i"), path}, &exitCode);
+        EXPECT_EQ(exitCode, 0) << report.toStdString();
+        return report;
+    }
+
+    // calcurse's listing of the day events of a range, days as YYYY-MM-DD.
+    QString listEvents(const QString& from, const QString& to) {
+        return run({QStringLiteral("--input-datefmt"), QStringLiteral("4"),
+                    QStringLiteral("--output-datefmt"), QStringLiteral("%F"), QStringLiteral("-Q"),
+                    QStringLiteral("--filter-type"), QStringLiteral("event"),
+                    QStringLiteral("--from"), from, QStringLiteral("--to"), to});
+    }
+
+    QString calcurse_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(CalcurseImportTest, ImportsEveryHolidayOf2027OnItsDay) {
+    const QString report = import(ExportText(2027, 2027, false, false));
+    EXPECT_TRUE(report.contains(QStringLiteral("0 apps / 17 events / 0 todos / 0 skipped")))
+        << report.toStdString();
+    const QString listing = listEvents(QStringLiteral("2027-01-01"), QStringLiteral("2027-12-31"));
+    for (const char* expected :
+         {"2027-01-01:\n * 元日\n", "2027-03-22:\n * 振替休日\n", "2027-05-04:\n * みどりの日\n",
+          "2027-10-11:\n * スポーツの日\n", "2027-11-23:\n * 勤労感謝の日\n"}) {
+        EXPECT_TRUE(listing.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                   << listing.toStdString();
+    }
+    EXPECT_EQ(listing.count(QStringLiteral(" * ")), 17) << listing.toStdString();
+}
+
+TEST_F(CalcurseImportTest, ImportsTermsAndRokuyoAndLeavesOutTheSundayOf1986) {
+    const QString report = import(ExportText(1986, 1986, true, true));
+    // 13 holidays (4 May, a Sunday, is none), 24 solar terms, 365 六曜.
+    EXPECT_TRUE(report.contains(QStringLiteral("0 apps / 402 events / 0 todos / 0 skipped")))
+        << report.toStdString();
+    const QString may = listEvents(QStringLiteral("1986-05-03"), QStringLiteral("1986-05-06"));
+    EXPECT_FALSE(may.contains(QStringLiteral("国民の休日"))) << may.toStdString();
+    EXPECT_TRUE(may.contains(QStringLiteral("憲法記念日"))) << may.toStdString();
+    EXPECT_TRUE(may.contains(QStringLiteral("こどもの日"))) << may.toStdString();
+    EXPECT_TRUE(may.contains(QStringLiteral("1986-05-06:\n * 立夏\n"))) << may.toStdString();
+}
+
+} // namespace
+} // namespace tavrene::test
