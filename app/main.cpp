@@ -1,5 +1,6 @@
 // Tavrene: one running instance, the main window, the message loop.
 
+#include "app/CommandLine.h"
 #include "app/RunApplication.h"
 #include "app/TTavreneForm.h"
 #include "platform/SingleInstanceGuard.h"
@@ -12,6 +13,9 @@ const QString kInstanceName = QStringLiteral("Tavrene_349BAB03-11B3-4D22-9C75-B4
 
 int main(int argc, char* argv[]) {
     using namespace tavrene;
+    if (const std::optional<int> exitCode = RunCommandLine(argc, argv)) {
+        return *exitCode;
+    }
     SingleInstanceGuard guard(kInstanceName);
     if (!guard.isFirstInstance()) {
         SingleInstanceGuard::AskRunningInstanceToRaise(kInstanceName);

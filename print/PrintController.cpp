@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/WindowPlacement.h"
 #include "print/PrintMessages.h"
+#include "print/RangePrint.h"
 #include "print/TPageSetupForm.h"
 #include "print/TPreviewForm.h"
 #include "render/LargeImage.h"
@@ -67,7 +68,7 @@ bool RunPrinterChooser(QPrinter& printer, QWidget* parent) {
 }
 
 QString PrintDocumentTitle(int year, int month) {
-    return QStringLiteral("Tavrene %1年%2月").arg(year).arg(month);
+    return RangeDocumentTitle(MonthSpan{year, month, 1});
 }
 
 QImage AllocateSheet(int width, int height) {
@@ -121,18 +122,35 @@ void PrintController::refreshPrinter() {
 }
 
 PrintPlacement PrintController::placement() const {
-    PrintPlacement placement;
-    placement.printableWidth = state_.Metrics.PrintableWidth;
-    placement.printableHeight = state_.Metrics.PrintableHeight;
-    placement.originX = state_.PrintOriginX;
-    placement.originY = state_.PrintOriginY;
-    placement.scale = state_.PrintScale;
-    placement.screenPpiX = screenPpiX_;
-    placement.screenPpiY = screenPpiY_;
-    return placement;
+    return MakePrintPlacement(state_, screenPpiX_, screenPpiY_);
 }
 
 void PrintController::PrintCommand() {
+    PageSource page;
+    runPrintJob(
+        [this, &page] {
+            page = currentPage_();
+            return PrintDocumentTitle(page.year, page.month);
+        },
+        [this, &page](QPainter& painter) {
+            const PrinterMetrics& m = state_.Metrics;
+            PrintMonthPage(painter, page, placement(), m.PixelsPerInchX, m.PixelsPerInchY);
+        });
+}
+
+void PrintController::PrintRangeCommand(const MonthSpan& span) {
+    runPrintJob([&span] { return RangeDocumentTitle(span); },
+                [this, &span](QPainter& painter) {
+                    const PageSource page = currentPage_();
+                    const PageOptions options{page.showEto, page.showRokuyo, page.showSekki};
+                    const PrinterMetrics& m = state_.Metrics;
+                    PrintMonthRange(painter, *printer_, span, options, placement(),
+                                    m.PixelsPerInchX, m.PixelsPerInchY);
+                });
+}
+
+void PrintController::runPrintJob(const std::function<QString()>& title,
+                                  const std::function<void(QPainter&)>& drawPages) {
     preparePrinter();
     QPrinter& printer = *printer_;
     if (!printDialog_(printer, window_)) {
@@ -144,9 +162,8 @@ void PrintController::PrintCommand() {
         ShowErrorMessage(window_, PrintFailedMessage(NoResolutionReason()));
         return;
     }
-    const PageSource page = currentPage_();
     // Names the job in the print queue and the title of a PDF.
-    printer.setDocName(PrintDocumentTitle(page.year, page.month));
+    printer.setDocName(title());
     QPainter painter;
     if (!painter.begin(&printer)) {
         printer.abort();
@@ -155,7 +172,7 @@ void PrintController::PrintCommand() {
         ShowErrorMessage(window_, PrintFailedMessage(reason));
         return;
     }
-    PrintMonthPage(painter, page, placement(), m.PixelsPerInchX, m.PixelsPerInchY);
+    drawPages(painter);
     if (printer.printerState() == QPrinter::Error) {
         failPrint(painter);
         return;

@@ -12,9 +12,12 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class QWidget;
 
 namespace tavrene {
+
+struct MonthSpan;
 
 class PrintController : public QObject {
     Q_OBJECT
@@ -42,6 +45,8 @@ class PrintController : public QObject {
     bool printerPrepared() const { return printer_ != nullptr; }
 
     void PrintCommand();
+    // The months of the span in one job, one a page, after the same print dialog.
+    void PrintRangeCommand(const MonthSpan& span);
     void PageSetupCommand();
     void PreviewCommand();
 
@@ -63,6 +68,9 @@ class PrintController : public QObject {
     void setSheetAllocator(SheetAllocator allocator) { allocateSheet_ = std::move(allocator); }
 
   private:
+    // The print dialog, then one job named by title whose pages drawPages draws.
+    void runPrintJob(const std::function<QString()>& title,
+                     const std::function<void(QPainter&)>& drawPages);
     bool choosePrinter(QWidget* parent);
     void refreshPrinter();
     void failPrint(QPainter& painter);

@@ -39,7 +39,7 @@ install(FILES ${gen}/tavrene.1.gz ${gen}/tavrene-help.1.gz DESTINATION ${CMAKE_I
 install(FILES ${res}/debian/copyright ${gen}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavrene)
 
-# cmake --build build --target package: build/tavrene_1.0.0_amd64.deb
+# cmake --build build --target package: build/tavrene_1.1.0_amd64.deb
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavrene)
 set(CPACK_PACKAGE_VENDOR "Tavrene developers")

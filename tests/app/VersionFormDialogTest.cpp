@@ -32,7 +32,7 @@ TEST(VersionFormTest, ShowsNameVersionAndPictureCentredOverItsOwner) {
 
         const auto* version = box->findChild<QLabel*>(QStringLiteral("Lversion"));
         ASSERT_NE(version, nullptr);
-        EXPECT_EQ(version->text(), QStringLiteral("Tavrene Version 1.0"));
+        EXPECT_EQ(version->text(), QStringLiteral("Tavrene Version 1.1"));
         EXPECT_EQ(version->pos(), QPoint(72, 12));
 
         // The picture is drawn: its red band shows through the label, its corners let the

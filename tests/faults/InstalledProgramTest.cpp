@@ -212,7 +212,7 @@ TEST_F(InstalledProgramTest, DebianPackageInstallsAProgramThatKeepsSettingsPerUs
                         {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out,
                          QStringLiteral("--config"),
                          QDir(kBuildDir).filePath(QStringLiteral("CPackConfig.cmake"))}));
-    const QString deb = QDir(out).filePath(QStringLiteral("tavrene_1.0.0_amd64.deb"));
+    const QString deb = QDir(out).filePath(QStringLiteral("tavrene_1.1.0_amd64.deb"));
     ASSERT_TRUE(QFileInfo(deb).isFile()) << Entries(out).join(u' ').toStdString();
 
     EXPECT_TRUE(RunTool(QStringLiteral("lintian"),
@@ -230,7 +230,7 @@ TEST_F(InstalledProgramTest, DebianPackageInstallsAProgramThatKeepsSettingsPerUs
             << package << " in " << depends.toStdString();
     }
     EXPECT_EQ(control("Package"), QStringLiteral("tavrene"));
-    EXPECT_EQ(control("Version"), QStringLiteral("1.0.0"));
+    EXPECT_EQ(control("Version"), QStringLiteral("1.1.0"));
 
     const QString root = user.path(QStringLiteral("root"));
     ASSERT_TRUE(RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root}));

@@ -1,0 +1,260 @@
+#include "app/CommandLine.h"
+
+#include "app/CalendarExport.h"
+#include "app/CommandLineText.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsLocation.h"
+#include "print/MonthsPdf.h"
+#include "render/PageFonts.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <optional>
+
+namespace tavrene {
+
+namespace {
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
+    QCommandLineOption exportIcs{QStringLiteral("export-ics"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption years{QStringLiteral("years"), QString(), QStringLiteral("FIRST[-LAST]")};
+    QCommandLineOption printPdf{QStringLiteral("print-pdf"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption months{QStringLiteral("months"), QString(),
+                              QStringLiteral("YYYY-MM[..YYYY-MM]")};
+    QCommandLineOption eto{QStringLiteral("eto")};
+    QCommandLineOption rokuyo{QStringLiteral("rokuyo")};
+    QCommandLineOption sekki{QStringLiteral("sekki")};
+};
+
+CommandRequest Failure(UsageError error, const QString& subject) {
+    CommandRequest request;
+    request.error = error;
+    request.subject = subject;
+    return request;
+}
+
+// A failed parse is an unknown option or a value-taking option at the end of the line.
+CommandRequest ParseFailure(const QCommandLineParser& parser, const QStringList& arguments) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString& name = unknown.first();
+        return Failure(UsageError::UnknownOption,
+                       (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    }
+    return Failure(UsageError::MissingValue, arguments.last());
+}
+
+// "2027" or "2027-2030".
+CommandRequest ParseYears(CommandRequest request, const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})(?:-(\\d{4}))?$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) {
+        return Failure(UsageError::BadYears, text);
+    }
+    const int first = match.captured(1).toInt();
+    const int last = match.hasCaptured(2) ? match.captured(2).toInt() : first;
+    if (first < kFirstExportYear || first > kLastExportYear || last < kFirstExportYear ||
+        last > kLastExportYear) {
+        return Failure(UsageError::BadYears, text);
+    }
+    if (last < first) {
+        return Failure(UsageError::BackwardRange, text);
+    }
+    request.years.firstYear = first;
+    request.years.lastYear = last;
+    return request;
+}
+
+// "2027-01" or "2027-01..2027-12".
+CommandRequest ParseMonths(CommandRequest request, const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})(?:\\.\\.(\\d{4})-(\\d{1,2}))?$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) {
+        return Failure(UsageError::BadMonths, text);
+    }
+    const MonthSpan first{match.captured(1).toInt(), match.captured(2).toInt(), 1};
+    const MonthSpan last = match.hasCaptured(3)
+                               ? MonthSpan{match.captured(3).toInt(), match.captured(4).toInt(), 1}
+                               : first;
+    if (!IsPrintableSpan(first) || !IsPrintableSpan(last)) {
+        return Failure(UsageError::BadMonths, text);
+    }
+    const int count =
+        (last.firstYear - first.firstYear) * 12 + last.firstMonth - first.firstMonth + 1;
+    if (count < 1) {
+        return Failure(UsageError::BackwardRange, text);
+    }
+    request.months = MonthSpan{first.firstYear, first.firstMonth, count};
+    return request;
+}
+
+// An option that belongs to the other mode, or to none when no mode is given.
+QString StrayOption(const QCommandLineParser& parser, const Options& o, CommandMode mode) {
+    if (mode != CommandMode::ExportIcs && parser.isSet(o.years)) {
+        return QStringLiteral("--years");
+    }
+    if (mode != CommandMode::PrintPdf && parser.isSet(o.months)) {
+        return QStringLiteral("--months");
+    }
+    if (mode != CommandMode::PrintPdf && parser.isSet(o.eto)) {
+        return QStringLiteral("--eto");
+    }
+    if (mode == CommandMode::Window && parser.isSet(o.rokuyo)) {
+        return QStringLiteral("--rokuyo");
+    }
+    if (mode == CommandMode::Window && parser.isSet(o.sekki)) {
+        return QStringLiteral("--sekki");
+    }
+    return {};
+}
+
+// Qt's notes about the session it runs in (no runtime folder under cron, and the like) are not
+// this command's output; its errors still are.
+void DropQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        const QByteArray bytes = message.toLocal8Bit() + '\n';
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    }
+}
+
+void PrintLine(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int FailWriting(const QString& path, const QString& reason) {
+    PrintLine(stderr, WriteFailureLine(path, reason, UsesJapaneseMessages()) + u'\n');
+    return kExitWriteFailure;
+}
+
+int ExportIcs(const CommandRequest& request) {
+    QString error;
+    if (!ExportCalendarFile(request.file, request.years, error)) {
+        return FailWriting(request.file, error);
+    }
+    return kExitSuccess;
+}
+
+// Needs the application object: the settings file is found beside the executable, and the
+// page's fonts are the platform's.
+int PrintPdf(const CommandRequest& request) {
+    AppSettings settings;
+    // A file that cannot be used leaves the reset values, as the window would start with.
+    LoadSettings(SettingsReadPath(LocateProgramSettings()), settings);
+    ValidateSettings(settings);
+    PdfRequest pdf;
+    pdf.path = request.file;
+    pdf.span = request.months;
+    pdf.options.eto = request.pageOptions.eto || settings.options.ShowEto != 0;
+    pdf.options.rokuyo = request.pageOptions.rokuyo || settings.options.ShowRokuyo != 0;
+    pdf.options.sekki = request.pageOptions.sekki || settings.options.ShowSekki != 0;
+    pdf.marginLeft = settings.MarginLeft;
+    pdf.marginTop = settings.MarginTop;
+    QString error;
+    if (!WriteMonthsPdf(pdf, error)) {
+        return FailWriting(request.file, error);
+    }
+    return kExitSuccess;
+}
+
+} // namespace
+
+CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, int currentMonth) {
+    Options o;
+    QCommandLineParser parser;
+    parser.addOptions(
+        {o.help, o.version, o.exportIcs, o.years, o.printPdf, o.months, o.eto, o.rokuyo, o.sekki});
+    if (!parser.parse(arguments)) {
+        return ParseFailure(parser, arguments);
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return Failure(UsageError::UnexpectedArgument, parser.positionalArguments().first());
+    }
+    CommandRequest request;
+    if (parser.isSet(o.help)) {
+        request.mode = CommandMode::Help;
+        return request;
+    }
+    if (parser.isSet(o.version)) {
+        request.mode = CommandMode::Version;
+        return request;
+    }
+    if (parser.isSet(o.exportIcs) && parser.isSet(o.printPdf)) {
+        return Failure(UsageError::TwoModes, QString());
+    }
+    request.mode = parser.isSet(o.exportIcs)  ? CommandMode::ExportIcs
+                   : parser.isSet(o.printPdf) ? CommandMode::PrintPdf
+                                              : CommandMode::Window;
+    if (const QString stray = StrayOption(parser, o, request.mode); !stray.isEmpty()) {
+        return Failure(UsageError::OptionWithoutMode, stray);
+    }
+    const bool rokuyo = parser.isSet(o.rokuyo);
+    const bool sekki = parser.isSet(o.sekki);
+    if (request.mode == CommandMode::ExportIcs) {
+        request.file = parser.value(o.exportIcs);
+        if (request.file.isEmpty()) {
+            return Failure(UsageError::MissingValue, QStringLiteral("--export-ics"));
+        }
+        request.years = ExportSelection{currentYear, currentYear, rokuyo, sekki};
+        if (parser.isSet(o.years)) {
+            return ParseYears(request, parser.value(o.years));
+        }
+    } else if (request.mode == CommandMode::PrintPdf) {
+        request.file = parser.value(o.printPdf);
+        if (request.file.isEmpty()) {
+            return Failure(UsageError::MissingValue, QStringLiteral("--print-pdf"));
+        }
+        request.pageOptions = PageOptions{parser.isSet(o.eto), rokuyo, sekki};
+        request.months = MonthSpan{currentYear, currentMonth, 1};
+        if (parser.isSet(o.months)) {
+            return ParseMonths(request, parser.value(o.months));
+        }
+    }
+    return request;
+}
+
+std::optional<int> RunCommandLine(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const QDate today = QDate::currentDate();
+    const CommandRequest request = ParseCommandLine(arguments, today.year(), today.month());
+    const bool japanese = UsesJapaneseMessages();
+    switch (request.mode) {
+    case CommandMode::Help:
+        PrintLine(stdout, UsageText(japanese));
+        return kExitSuccess;
+    case CommandMode::Version:
+        PrintLine(stdout, ProgramVersionLine() + u'\n');
+        return kExitSuccess;
+    case CommandMode::ExportIcs:
+        return ExportIcs(request);
+    case CommandMode::PrintPdf: {
+        // No display and no window manager needed: over ssh, from cron.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(DropQtNotes);
+        QGuiApplication application(argc, argv);
+        QGuiApplication::setApplicationName(QStringLiteral("Tavrene"));
+        RegisterPageFontSubstitution();
+        return PrintPdf(request);
+    }
+    case CommandMode::Window:
+        if (request.error == UsageError::None) {
+            return std::nullopt;
+        }
+        break;
+    }
+    PrintLine(stderr, UsageErrorLine(request, japanese) + u'\n');
+    return kExitUsage;
+}
+
+} // namespace tavrene

@@ -1,0 +1,53 @@
+#pragma once
+// The command line: --help, --version, and the two modes that write a file without a window
+// (--export-ics, --print-pdf). Decided before any window and before the single-instance guard.
+
+#include "ical/CalendarEvents.h"
+#include "print/RangePrint.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavrene {
+
+enum class CommandMode { Window, Help, Version, ExportIcs, PrintPdf };
+
+enum class UsageError {
+    None,
+    UnknownOption,      // subject: the option as given
+    MissingValue,       // subject: the option that needs it
+    UnexpectedArgument, // subject: the argument
+    BadYears,           // subject: the --years value
+    BadMonths,          // subject: the --months value
+    BackwardRange,      // subject: the --years or --months value
+    TwoModes,           // --export-ics with --print-pdf
+    OptionWithoutMode,  // subject: the option that needs a mode
+};
+
+struct CommandRequest {
+    CommandMode mode = CommandMode::Window;
+    QString file;            // FILE of the mode; "-" for standard output
+    ExportSelection years;   // --export-ics: the years, --rokuyo, --sekki
+    MonthSpan months;        // --print-pdf: the months
+    PageOptions pageOptions; // --print-pdf: --eto, --rokuyo, --sekki given (added to the settings')
+    UsageError error = UsageError::None;
+    QString subject;
+};
+
+// arguments: the whole command line, program name first. The current year and month are the
+// defaults of --years and --months.
+CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, int currentMonth);
+
+// Exit codes, as GNU programs use them.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitWriteFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs the command line: prints help or the version, or writes the file, without a window and
+// without the single-instance guard, and gives the exit code; nothing when there is no command
+// (no arguments), and the window starts as usual.
+std::optional<int> RunCommandLine(int argc, char** argv);
+
+} // namespace tavrene

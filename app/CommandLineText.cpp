@@ -1,0 +1,143 @@
+#include "app/CommandLineText.h"
+
+#include <QByteArray>
+
+namespace tavrene {
+
+namespace {
+
+// The mode an option belongs to.
+QString ModeFor(const QString& option, bool japanese) {
+    if (option == QStringLiteral("--years")) {
+        return QStringLiteral("--export-ics");
+    }
+    if (option == QStringLiteral("--months") || option == QStringLiteral("--eto")) {
+        return QStringLiteral("--print-pdf");
+    }
+    return japanese ? QStringLiteral("--export-ics か --print-pdf")
+                    : QStringLiteral("--export-ics or --print-pdf");
+}
+
+} // namespace
+
+bool UsesJapaneseMessages() {
+    // The order in which the C library chooses the language of messages.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(name);
+        if (!value.isEmpty()) {
+            return value.startsWith("ja");
+        }
+    }
+    return false;
+}
+
+QString UsageText(bool japanese) {
+    if (japanese) {
+        return QStringLiteral(
+            "使い方: tavrene [オプション]...\n"
+            "日本の暦を月ごとにウィンドウに表示します。下のいずれかのオプションを付けると、\n"
+            "ウィンドウを開かずにファイルを書き出して終了します。\n"
+            "\n"
+            "  -h, --help                   この説明を表示して終了する\n"
+            "  -v, --version                バージョンを表示して終了する\n"
+            "      --export-ics FILE        祝日を iCalendar 形式で FILE に書き出す（- "
+            "は標準出力）\n"
+            "      --years FIRST[-LAST]     書き出す年（1970〜2050、省略時は今年）\n"
+            "      --print-pdf FILE         月ごとに 1 ページの PDF を FILE に書き出す\n"
+            "                               （A4、600 dpi、余白は設定ファイルの値）\n"
+            "      --months YYYY-MM[..YYYY-MM]\n"
+            "                               印刷する月（1970-01〜2050-12、省略時は今月）\n"
+            "      --eto                    干支を表示する（--print-pdf）\n"
+            "      --rokuyo                 六曜を加える\n"
+            "      --sekki                  二十四節気を加える\n"
+            "\n"
+            "--print-pdf では設定ファイルの干支・六曜・二十四節気の設定に従い、\n"
+            "--eto・--rokuyo・--sekki "
+            "はそれを今回だけ有効にします。設定ファイルは書き換えません。\n"
+            "終了ステータス: 0 成功、1 ファイルを書き込めなかった、2 引数の誤り。\n");
+    }
+    return QStringLiteral(
+        "Usage: tavrene [OPTION]...\n"
+        "Shows the Japanese calendar a month at a time in a window. With one of the options\n"
+        "below it writes a file instead, opens no window and exits.\n"
+        "\n"
+        "  -h, --help                   show this help and exit\n"
+        "  -v, --version                show the version and exit\n"
+        "      --export-ics FILE        write the national holidays to FILE as iCalendar\n"
+        "                               (- for standard output)\n"
+        "      --years FIRST[-LAST]     the years to write, 1970-2050 (default: this year)\n"
+        "      --print-pdf FILE         write a PDF to FILE, one month a page\n"
+        "                               (A4 at 600 dpi, margins from the settings file)\n"
+        "      --months YYYY-MM[..YYYY-MM]\n"
+        "                               the months to print, 1970-01 to 2050-12\n"
+        "                               (default: this month)\n"
+        "      --eto                    show the sexagenary names (--print-pdf)\n"
+        "      --rokuyo                 add each day's rokuyo\n"
+        "      --sekki                  add the 24 solar terms\n"
+        "\n"
+        "--print-pdf draws what the settings file asks for (sexagenary names, rokuyo,\n"
+        "solar terms); --eto, --rokuyo and --sekki turn them on for this run. The settings\n"
+        "file is never written.\n"
+        "Exit status: 0 on success, 1 if the file cannot be written, 2 for wrong arguments.\n");
+}
+
+QString UsageErrorLine(const CommandRequest& request, bool japanese) {
+    const QString& s = request.subject;
+    QString text;
+    switch (request.error) {
+    case UsageError::None:
+        return {};
+    case UsageError::UnknownOption:
+        text = japanese ? QStringLiteral("不明なオプションです: %1").arg(s)
+                        : QStringLiteral("unknown option '%1'").arg(s);
+        break;
+    case UsageError::MissingValue:
+        text = japanese ? QStringLiteral("オプション %1 には値が必要です").arg(s)
+                        : QStringLiteral("option '%1' needs a value").arg(s);
+        break;
+    case UsageError::UnexpectedArgument:
+        text = japanese ? QStringLiteral("余分な引数です: %1").arg(s)
+                        : QStringLiteral("unexpected argument '%1'").arg(s);
+        break;
+    case UsageError::BadYears:
+        text = japanese
+                   ? QStringLiteral(
+                         "年の指定が正しくありません: %1（1970〜2050 の FIRST か FIRST-LAST）")
+                         .arg(s)
+                   : QStringLiteral("invalid years '%1' (FIRST or FIRST-LAST within 1970-2050)")
+                         .arg(s);
+        break;
+    case UsageError::BadMonths:
+        text = japanese ? QStringLiteral("月の指定が正しくありません: %1（1970-01〜2050-12 の "
+                                         "YYYY-MM か YYYY-MM..YYYY-MM）")
+                              .arg(s)
+                        : QStringLiteral("invalid months '%1' (YYYY-MM or YYYY-MM..YYYY-MM within "
+                                         "1970-01 to 2050-12)")
+                              .arg(s);
+        break;
+    case UsageError::BackwardRange:
+        text = japanese ? QStringLiteral("範囲の終わりが始まりより前です: %1").arg(s)
+                        : QStringLiteral("the range '%1' ends before it starts").arg(s);
+        break;
+    case UsageError::TwoModes:
+        text = japanese ? QStringLiteral("--export-ics と --print-pdf は同時に指定できません")
+                        : QStringLiteral("--export-ics and --print-pdf cannot be used together");
+        break;
+    case UsageError::OptionWithoutMode:
+        text =
+            japanese
+                ? QStringLiteral("%1 は %2 と一緒に指定してください").arg(s, ModeFor(s, japanese))
+                : QStringLiteral("%1 needs %2").arg(s, ModeFor(s, japanese));
+        break;
+    }
+    const QString hint = japanese ? QStringLiteral("（tavrene --help を参照）")
+                                  : QStringLiteral(" (see tavrene --help)");
+    return QStringLiteral("tavrene: ") + text + hint;
+}
+
+QString WriteFailureLine(const QString& path, const QString& reason, bool japanese) {
+    return japanese ? QStringLiteral("tavrene: %1 に書き込めません: %2").arg(path, reason)
+                    : QStringLiteral("tavrene: cannot write '%1': %2").arg(path, reason);
+}
+
+} // namespace tavrene

@@ -1,0 +1,22 @@
+#pragma once
+// What the command line prints, in Japanese when the locale is Japanese, else in English.
+
+#include "app/CommandLine.h"
+
+#include <QString>
+
+namespace tavrene {
+
+// Whether the locale of messages (LC_ALL, LC_MESSAGES, LANG) is Japanese.
+bool UsesJapaneseMessages();
+
+// --help's text, ending with a newline.
+QString UsageText(bool japanese);
+
+// The one line for a usage error, without the newline.
+QString UsageErrorLine(const CommandRequest& request, bool japanese);
+
+// The one line for a file that could not be written, without the newline.
+QString WriteFailureLine(const QString& path, const QString& reason, bool japanese);
+
+} // namespace tavrene

@@ -1,0 +1,7 @@
+# The command line, run as the real program in a folder of its own.
+add_executable(command_line_tests ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp)
+target_link_libraries(command_line_tests PRIVATE Qt6::Core GTest::gtest GTest::gtest_main)
+target_compile_definitions(command_line_tests PRIVATE TAVRENE_PROGRAM="$<TARGET_FILE:tavrene>")
+add_dependencies(command_line_tests tavrene)
+# No QT_QPA_PLATFORM here: the file-writing modes must choose their platform themselves.
+gtest_discover_tests(command_line_tests DISCOVERY_TIMEOUT 60)
