@@ -1,6 +1,7 @@
 #include "app/TTavreneForm.h"
 #include "platform/DialogFont.h"
 
+#include "app/ExportCommand.h"
 #include "app/HelpLauncher.h"
 #include "app/PagePaintBox.h"
 #include "app/SettingsFile.h"
@@ -58,6 +59,7 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     placement_ = new WindowPlacement(this);
     print_ =
         new PrintController(this, printState_, settings_.preview, [this] { return pageSource(); });
+    export_ = new ExportCommand(this);
     connectHandlers();
 }
 
@@ -134,6 +136,9 @@ void TTavreneForm::createMenus() {
     MMFIpreview = file->addAction(QStringLiteral("印刷プレビュー(&V)"));
     MMFIprint = file->addAction(QStringLiteral("印刷(&P)..."));
     MMFIprint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    MMFIrangeprint = file->addAction(QStringLiteral("複数の月を印刷(&M)..."));
+    file->addSeparator();
+    MMFIexport = file->addAction(QStringLiteral("iCalendar 形式で書き出す(&E)..."));
     file->addSeparator();
     MMFIexit = file->addAction(QStringLiteral("終了(&X)"));
     MMFIexit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -151,10 +156,16 @@ void TTavreneForm::createMenus() {
     MMHIversion = help->addAction(QStringLiteral("バージョン情報(&V)"));
 
     const std::pair<QAction*, const char*> names[] = {
-        {MMFIpagesetup, "MMFIpagesetup"}, {MMFIpreview, "MMFIpreview"},
-        {MMFIprint, "MMFIprint"},         {MMFIexit, "MMFIexit"},
-        {MMVIdays, "MMVIdays"},           {MMOIsetting, "MMOIsetting"},
-        {MMHIhelp, "MMHIhelp"},           {MMHIversion, "MMHIversion"},
+        {MMFIpagesetup, "MMFIpagesetup"},
+        {MMFIpreview, "MMFIpreview"},
+        {MMFIprint, "MMFIprint"},
+        {MMFIexit, "MMFIexit"},
+        {MMVIdays, "MMVIdays"},
+        {MMOIsetting, "MMOIsetting"},
+        {MMHIhelp, "MMHIhelp"},
+        {MMHIversion, "MMHIversion"},
+        {MMFIrangeprint, "MMFIrangeprint"},
+        {MMFIexport, "MMFIexport"},
     };
     for (const auto& [action, name] : names) {
         action->setObjectName(QLatin1String(name));
@@ -169,6 +180,8 @@ void TTavreneForm::connectHandlers() {
     connect(MMFIpagesetup, &QAction::triggered, print_, &PrintController::PageSetupCommand);
     connect(MMFIpreview, &QAction::triggered, print_, &PrintController::PreviewCommand);
     connect(MMFIprint, &QAction::triggered, print_, &PrintController::PrintCommand);
+    connect(MMFIrangeprint, &QAction::triggered, print_, &PrintController::RangePrintCommand);
+    connect(MMFIexport, &QAction::triggered, this, [this] { export_->run(shownYear()); });
     connect(MMFIexit, &QAction::triggered, this, &QWidget::close);
     connect(MMVIdays, &QAction::triggered, this, &TTavreneForm::OpenDaysForm);
     connect(MMOIsetting, &QAction::triggered, this, &TTavreneForm::OpenSettingForm);

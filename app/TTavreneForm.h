@@ -23,6 +23,7 @@ class QScrollArea;
 
 namespace tavrene {
 
+class ExportCommand;
 class HelpLauncher;
 class HoverTip;
 class PagePaintBox;
@@ -62,6 +63,7 @@ class TTavreneForm : public QMainWindow {
     int gridTop() const { return gridTop_; }
     const PrintState& printState() const { return printState_; }
     PrintController& printController() { return *print_; }
+    ExportCommand& exportCommand() { return *export_; }
     TDaysForm* daysForm() const { return daysForm_; }
     HoverTip* hoverTip() const { return hoverTip_; }
     QString settingsFilePath() const { return settingsLocation_.path; }
@@ -107,6 +109,8 @@ class TTavreneForm : public QMainWindow {
     QAction* MMFIpagesetup = nullptr;
     QAction* MMFIpreview = nullptr;
     QAction* MMFIprint = nullptr;
+    QAction* MMFIrangeprint = nullptr;
+    QAction* MMFIexport = nullptr;
     QAction* MMFIexit = nullptr;
     QAction* MMVIdays = nullptr;
     QAction* MMOIsetting = nullptr;
@@ -127,6 +131,7 @@ class TTavreneForm : public QMainWindow {
     PrintState printState_;
     WindowPlacement* placement_ = nullptr;
     PrintController* print_ = nullptr;
+    ExportCommand* export_ = nullptr;
     HoverTip* hoverTip_ = nullptr;
     TDaysForm* daysForm_ = nullptr;
     std::unique_ptr<HelpLauncher> help_;

@@ -7,6 +7,7 @@
 #include "print/RangePrint.h"
 #include "print/TPageSetupForm.h"
 #include "print/TPreviewForm.h"
+#include "print/TRangePrintForm.h"
 #include "render/LargeImage.h"
 
 #include <QDialogButtonBox>
@@ -136,6 +137,15 @@ void PrintController::PrintCommand() {
             const PrinterMetrics& m = state_.Metrics;
             PrintMonthPage(painter, page, placement(), m.PixelsPerInchX, m.PixelsPerInchY);
         });
+}
+
+void PrintController::RangePrintCommand() {
+    const PageSource page = currentPage_();
+    MonthSpan span{page.year, page.month, 12};
+    TRangePrintForm form(window_, span);
+    if (form.exec() == QDialog::Accepted && IsPrintableSpan(span)) {
+        PrintRangeCommand(span);
+    }
 }
 
 void PrintController::PrintRangeCommand(const MonthSpan& span) {

@@ -45,6 +45,8 @@ class PrintController : public QObject {
     bool printerPrepared() const { return printer_ != nullptr; }
 
     void PrintCommand();
+    // Asks for the first month (the displayed one) and the number of months, then prints them.
+    void RangePrintCommand();
     // The months of the span in one job, one a page, after the same print dialog.
     void PrintRangeCommand(const MonthSpan& span);
     void PageSetupCommand();

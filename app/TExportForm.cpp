@@ -1,0 +1,98 @@
+#include "app/TExportForm.h"
+
+#include "platform/DialogFont.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavrene {
+
+namespace {
+
+QSpinBox* MakeYearBox(QWidget* parent, int value, const QString& name) {
+    auto* box = new QSpinBox(parent);
+    box->setRange(kFirstExportYear, kLastExportYear);
+    box->setValue(std::clamp(value, kFirstExportYear, kLastExportYear));
+    box->setSuffix(QStringLiteral("年"));
+    box->setAccessibleName(name);
+    return box;
+}
+
+} // namespace
+
+TExportForm::TExportForm(QWidget* owner, ExportSelection& selection)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      selection_(selection) {
+    setObjectName(QStringLiteral("TExportForm"));
+    setWindowTitle(QStringLiteral("iCalendar 形式で書き出す"));
+    setAccessibleName(QStringLiteral("iCalendar 形式で書き出す"));
+    setFont(DialogFont());
+    createControls();
+}
+
+void TExportForm::createControls() {
+    SPfirst = MakeYearBox(this, selection_.firstYear, QStringLiteral("最初の年"));
+    SPfirst->setObjectName(QStringLiteral("SPfirst"));
+    SPlast = MakeYearBox(this, selection_.lastYear, QStringLiteral("最後の年"));
+    SPlast->setObjectName(QStringLiteral("SPlast"));
+    Crokuyo = new QCheckBox(QStringLiteral("六曜を加える(&R)"), this);
+    Crokuyo->setObjectName(QStringLiteral("Crokuyo"));
+    Crokuyo->setAccessibleName(QStringLiteral("六曜を加える"));
+    Crokuyo->setChecked(selection_.rokuyo);
+    Csekki = new QCheckBox(QStringLiteral("二十四節気を加える(&S)"), this);
+    Csekki->setObjectName(QStringLiteral("Csekki"));
+    Csekki->setAccessibleName(QStringLiteral("二十四節気を加える"));
+    Csekki->setChecked(selection_.solarTerms);
+
+    auto* years = new QHBoxLayout;
+    years->addWidget(SPfirst);
+    years->addWidget(new QLabel(QStringLiteral("〜"), this));
+    years->addWidget(SPlast);
+    auto* form = new QFormLayout;
+    auto* yearsLabel = new QLabel(QStringLiteral("年(&Y):"), this);
+    yearsLabel->setBuddy(SPfirst);
+    form->addRow(yearsLabel, years);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("キャンセル"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &TExportForm::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TExportForm::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(Crokuyo);
+    layout->addWidget(Csekki);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The range never runs backwards: each end pushes the other.
+    connect(SPfirst, &QSpinBox::valueChanged, this, [this](int first) {
+        if (SPlast->value() < first) {
+            SPlast->setValue(first);
+        }
+    });
+    connect(SPlast, &QSpinBox::valueChanged, this, [this](int last) {
+        if (SPfirst->value() > last) {
+            SPfirst->setValue(last);
+        }
+    });
+}
+
+void TExportForm::accept() {
+    selection_ = ExportSelection{SPfirst->value(), SPlast->value(), Crokuyo->isChecked(),
+                                 Csekki->isChecked()};
+    QDialog::accept();
+}
+
+} // namespace tavrene

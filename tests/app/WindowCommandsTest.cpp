@@ -1,0 +1,215 @@
+// ファイル > 「複数の月を印刷」 and 「iCalendar 形式で書き出す」 through the real main window: the
+// dialogs driven with Qt Test's input, the pages printed to a PDF printer, the file read back.
+
+#include "app/ExportCommand.h"
+#include "app/TTavreneForm.h"
+#include "platform/ErrorMessage.h"
+#include "print/PrintController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace tavrene;
+
+namespace {
+
+QString Tool(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void Retype(QSpinBox* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+// Every control a user can reach has a Japanese (or "OK") accessible name.
+void ExpectAccessibleNames(QWidget* dialog) {
+    int controls = 0;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || qobject_cast<QLineEdit*>(w) != nullptr) {
+            continue; // the spin boxes' own edits speak through their boxes
+        }
+        ++controls;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
+    }
+    EXPECT_GE(controls, 4);
+}
+
+// The main window over its own settings, showing January 2027.
+class WindowCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("Tavrene.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Option]\nYrmn=0\nYear=2027\nMonth=1\nEto=1\nRokuyo=0\nSekki=0\n");
+        file.close();
+        StartupEnvironment environment;
+        environment.exeDir = dir.path() + QLatin1Char('/');
+        environment.clock = [] { return QDate(2026, 12, 17); };
+        form = std::make_unique<TTavreneForm>(environment);
+        ASSERT_TRUE(form->FormCreate());
+        form->show();
+        pdf = dir.filePath(QStringLiteral("out.pdf"));
+        form->printController().setPrintDialog([this](QPrinter& printer, QWidget*) {
+            ++printDialogs;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+    }
+    void TearDown() override {
+        SetErrorMessageSinkForTesting({});
+        form.reset();
+    }
+
+    // Triggers the menu item; onDialog runs on the dialog it opens.
+    void Trigger(const char* action, std::function<void(QWidget*)> onDialog) {
+        QTimer::singleShot(0, [onDialog] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            onDialog(dialog);
+        });
+        form->findChild<QAction*>(QLatin1String(action))->trigger();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TTavreneForm> form;
+    QString pdf;
+    int printDialogs = 0;
+};
+
+TEST_F(WindowCommandsTest, PrintsTheDisplayedYearInOneJob) {
+    Trigger("MMFIrangeprint", [](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("複数の月を印刷"));
+        ExpectAccessibleNames(dialog);
+        EXPECT_EQ(dialog->findChild<QSpinBox*>(QStringLiteral("SPyear"))->value(), 2027);
+        EXPECT_EQ(dialog->findChild<QSpinBox*>(QStringLiteral("SPmonth"))->value(), 1);
+        auto* count = dialog->findChild<QSpinBox*>(QStringLiteral("SPcount"));
+        EXPECT_EQ(count->value(), 12);
+        EXPECT_EQ(count->minimum(), 1);
+        EXPECT_EQ(count->maximum(), 24);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    EXPECT_EQ(printDialogs, 1);
+    const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Title: +Tavrene 2027年1月〜12月\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +12\n"))))
+        << info.toStdString();
+    for (int month = 1; month <= 12; ++month) {
+        const QString page = QString::number(month);
+        const QString text = Tool(QStringLiteral("pdftotext"), {"-f", page, "-l", page, pdf, "-"});
+        EXPECT_TRUE(text.startsWith(page + QStringLiteral("\n\n2027年\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("丁未"))) << month; // 干支 on, as the window shows
+    }
+    // The single-month print is as it was: one page, its own title.
+    form->findChild<QAction*>(QStringLiteral("MMFIprint"))->trigger();
+    const QString single = Tool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(single.contains(QRegularExpression(QStringLiteral("Title: +Tavrene 2027年1月\n"))));
+    EXPECT_TRUE(single.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
+}
+
+TEST_F(WindowCommandsTest, ARunAcrossTheYearAndTheLastMonthOf2050) {
+    Trigger("MMFIrangeprint", [](QWidget* dialog) {
+        Retype(dialog->findChild<QSpinBox*>(QStringLiteral("SPmonth")), QStringLiteral("11"));
+        Retype(dialog->findChild<QSpinBox*>(QStringLiteral("SPcount")), QStringLiteral("4"));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Title: +Tavrene 2027年11月〜2028年2月\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +4\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(Tool(QStringLiteral("pdftotext"), {"-f", "4", "-l", "4", pdf, "-"})
+                    .startsWith(QStringLiteral("2\n\n2028年\n")));
+    // No month past December 2050 can be asked for; cancelling prints nothing.
+    Trigger("MMFIrangeprint", [](QWidget* dialog) {
+        Retype(dialog->findChild<QSpinBox*>(QStringLiteral("SPyear")), QStringLiteral("2050"));
+        Retype(dialog->findChild<QSpinBox*>(QStringLiteral("SPmonth")), QStringLiteral("10"));
+        EXPECT_EQ(dialog->findChild<QSpinBox*>(QStringLiteral("SPcount"))->value(), 3);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+    });
+    EXPECT_EQ(printDialogs, 1);
+}
+
+TEST_F(WindowCommandsTest, ExportsTheChosenYearsToTheChosenFile) {
+    QString proposed;
+    const QString target = dir.filePath(QStringLiteral("holidays.ics"));
+    form->exportCommand().setFileChooser([&](QWidget*, const QString& path) {
+        proposed = path;
+        return target;
+    });
+    Trigger("MMFIexport", [](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("iCalendar 形式で書き出す"));
+        ExpectAccessibleNames(dialog);
+        EXPECT_EQ(dialog->findChild<QSpinBox*>(QStringLiteral("SPfirst"))->value(), 2027);
+        auto* last = dialog->findChild<QSpinBox*>(QStringLiteral("SPlast"));
+        EXPECT_EQ(last->value(), 2027);
+        auto* rokuyo = dialog->findChild<QCheckBox*>(QStringLiteral("Crokuyo"));
+        EXPECT_FALSE(rokuyo->isChecked());
+        EXPECT_FALSE(dialog->findChild<QCheckBox*>(QStringLiteral("Csekki"))->isChecked());
+        Retype(last, QStringLiteral("2028"));
+        QTest::mouseClick(rokuyo, Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/祝日-2027-2028.ics"))) << proposed.toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("CATEGORIES:六曜\r\n")), 365 + 366);
+    EXPECT_EQ(text.count(QStringLiteral("CATEGORIES:二十四節気\r\n")), 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("UID:20280101-holiday@tavrene\r\n")));
+    EXPECT_EQ(ExportCommand::ProposedFileName(2027, 2027), QStringLiteral("祝日-2027.ics"));
+}
+
+TEST_F(WindowCommandsTest, AFileThatCannotBeWrittenIsReportedInTheErrorBox) {
+    QStringList messages;
+    SetErrorMessageSinkForTesting([&](const QString& text) { messages.append(text); });
+    const QString target = dir.filePath(QStringLiteral("missing/holidays.ics"));
+    form->exportCommand().setFileChooser([&](QWidget*, const QString&) { return target; });
+    Trigger("MMFIexport", [](QWidget* dialog) {
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(
+        QStringLiteral("書き出せませんでした。\nファイル「%1」に書き込めません。\n").arg(target)))
+        << messages.first().toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+    // Cancelling the file dialog writes nothing and says nothing.
+    form->exportCommand().setFileChooser([](QWidget*, const QString&) { return QString(); });
+    Trigger("MMFIexport", [](QWidget* dialog) {
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    EXPECT_EQ(messages.size(), 1);
+}
+
+} // namespace
