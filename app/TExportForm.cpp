@@ -29,7 +29,8 @@ QSpinBox* MakeYearBox(QWidget* parent, int value, const QString& name) {
 } // namespace
 
 TExportForm::TExportForm(QWidget* owner, ExportSelection& selection)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
       selection_(selection) {
     setObjectName(QStringLiteral("TExportForm"));
     setWindowTitle(QStringLiteral("iCalendar 形式で書き出す"));
@@ -56,6 +57,7 @@ void TExportForm::createControls() {
     years->addWidget(SPfirst);
     years->addWidget(new QLabel(QStringLiteral("〜"), this));
     years->addWidget(SPlast);
+    years->addStretch();
     auto* form = new QFormLayout;
     auto* yearsLabel = new QLabel(QStringLiteral("年(&Y):"), this);
     yearsLabel->setBuddy(SPfirst);
@@ -70,6 +72,8 @@ void TExportForm::createControls() {
     connect(buttons, &QDialogButtonBox::rejected, this, &TExportForm::reject);
 
     auto* layout = new QVBoxLayout(this);
+    // Wide enough for the whole title beside the frame's buttons.
+    buttons->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 140);
     layout->addLayout(form);
     layout->addWidget(Crokuyo);
     layout->addWidget(Csekki);

@@ -29,7 +29,9 @@ QSpinBox* MakeSpinBox(QWidget* parent, int minimum, int maximum, int value, cons
 } // namespace
 
 TRangePrintForm::TRangePrintForm(QWidget* owner, MonthSpan& span)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), span_(span) {
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
+      span_(span) {
     setObjectName(QStringLiteral("TRangePrintForm"));
     setWindowTitle(QStringLiteral("複数の月を印刷"));
     setAccessibleName(QStringLiteral("複数の月を印刷"));
