@@ -175,7 +175,7 @@ TEST_F(WindowCommandsTest, ExportsTheChosenYearsToTheChosenFile) {
         EXPECT_FALSE(rokuyo->isChecked());
         EXPECT_FALSE(dialog->findChild<QCheckBox*>(QStringLiteral("Csekki"))->isChecked());
         Retype(last, QStringLiteral("2028"));
-        QTest::mouseClick(rokuyo, Qt::LeftButton);
+        QTest::mouseClick(rokuyo, Qt::LeftButton, {}, QPoint(8, rokuyo->height() / 2));
         QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                           Qt::LeftButton);
     });
