@@ -1,5 +1,6 @@
 #include "app/TExportForm.h"
 
+#include "platform/DialogControls.h"
 #include "platform/DialogFont.h"
 
 #include <QCheckBox>
@@ -7,26 +8,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tavrene {
-
-namespace {
-
-QSpinBox* MakeYearBox(QWidget* parent, int value, const QString& name) {
-    auto* box = new QSpinBox(parent);
-    box->setRange(kFirstExportYear, kLastExportYear);
-    box->setValue(std::clamp(value, kFirstExportYear, kLastExportYear));
-    box->setSuffix(QStringLiteral("年"));
-    box->setAccessibleName(name);
-    return box;
-}
-
-} // namespace
 
 TExportForm::TExportForm(QWidget* owner, ExportSelection& selection)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -40,9 +25,11 @@ TExportForm::TExportForm(QWidget* owner, ExportSelection& selection)
 }
 
 void TExportForm::createControls() {
-    SPfirst = MakeYearBox(this, selection_.firstYear, QStringLiteral("最初の年"));
+    SPfirst = MakeNumberBox(this, kFirstExportYear, kLastExportYear, selection_.firstYear,
+                            QStringLiteral("最初の年"), QStringLiteral("年"));
     SPfirst->setObjectName(QStringLiteral("SPfirst"));
-    SPlast = MakeYearBox(this, selection_.lastYear, QStringLiteral("最後の年"));
+    SPlast = MakeNumberBox(this, kFirstExportYear, kLastExportYear, selection_.lastYear,
+                           QStringLiteral("最後の年"), QStringLiteral("年"));
     SPlast->setObjectName(QStringLiteral("SPlast"));
     Crokuyo = new QCheckBox(QStringLiteral("六曜を加える(&R)"), this);
     Crokuyo->setObjectName(QStringLiteral("Crokuyo"));
@@ -63,13 +50,7 @@ void TExportForm::createControls() {
     yearsLabel->setBuddy(SPfirst);
     form->addRow(yearsLabel, years);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("キャンセル"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TExportForm::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TExportForm::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     // Wide enough for the whole title beside the frame's buttons.

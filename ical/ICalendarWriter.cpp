@@ -18,16 +18,19 @@ using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
 constexpr std::string_view kCalendarEnd = "END:VCALENDAR\r\n";
 
-const char* KindTag(EventKind kind) {
-    switch (kind) {
-    case EventKind::Holiday:
-        return "holiday";
-    case EventKind::SolarTerm:
-        return "sekki";
-    case EventKind::Rokuyo:
-        return "rokuyo";
-    }
-    return "event";
+// The UID's word and the category of each kind, in the order of EventKind.
+struct KindNames {
+    const char* tag;
+    const char* category;
+};
+constexpr KindNames kKindNames[] = {
+    {"holiday", "祝日"},
+    {"sekki", "二十四節気"},
+    {"rokuyo", "六曜"},
+};
+
+const KindNames& NamesOf(EventKind kind) {
+    return kKindNames[static_cast<std::size_t>(kind)];
 }
 
 icaltimetype DateOf(std::chrono::year_month_day date) {
@@ -100,20 +103,12 @@ std::string ComponentText(icalcomponent* component) {
 std::string EventUid(const CalendarEvent& event) {
     char text[64];
     std::snprintf(text, sizeof text, "%04d%02d%02d-%s@tavrene", event.year, event.month, event.day,
-                  KindTag(event.kind));
+                  NamesOf(event.kind).tag);
     return text;
 }
 
 std::string EventCategory(EventKind kind) {
-    switch (kind) {
-    case EventKind::Holiday:
-        return "祝日";
-    case EventKind::SolarTerm:
-        return "二十四節気";
-    case EventKind::Rokuyo:
-        return "六曜";
-    }
-    return {};
+    return NamesOf(kind).category;
 }
 
 std::string ToUtf8(std::u16string_view text) {

@@ -1,32 +1,16 @@
 #include "print/TRangePrintForm.h"
 
+#include "platform/DialogControls.h"
 #include "platform/DialogFont.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tavrene {
-
-namespace {
-
-QSpinBox* MakeSpinBox(QWidget* parent, int minimum, int maximum, int value, const QString& name,
-                      const QString& suffix) {
-    auto* box = new QSpinBox(parent);
-    box->setRange(minimum, maximum);
-    box->setValue(std::clamp(value, minimum, maximum));
-    box->setSuffix(suffix);
-    box->setAccessibleName(name);
-    return box;
-}
-
-} // namespace
 
 TRangePrintForm::TRangePrintForm(QWidget* owner, MonthSpan& span)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -41,14 +25,14 @@ TRangePrintForm::TRangePrintForm(QWidget* owner, MonthSpan& span)
 }
 
 void TRangePrintForm::createControls() {
-    SPyear = MakeSpinBox(this, 1970, 2050, span_.firstYear, QStringLiteral("最初の月の年"),
-                         QStringLiteral("年"));
+    SPyear = MakeNumberBox(this, 1970, 2050, span_.firstYear, QStringLiteral("最初の月の年"),
+                           QStringLiteral("年"));
     SPyear->setObjectName(QStringLiteral("SPyear"));
-    SPmonth = MakeSpinBox(this, 1, 12, span_.firstMonth, QStringLiteral("最初の月"),
-                          QStringLiteral("月"));
+    SPmonth = MakeNumberBox(this, 1, 12, span_.firstMonth, QStringLiteral("最初の月"),
+                            QStringLiteral("月"));
     SPmonth->setObjectName(QStringLiteral("SPmonth"));
-    SPcount = MakeSpinBox(this, 1, kMaxRangePrintMonths, span_.count, QStringLiteral("月数"),
-                          QStringLiteral("か月"));
+    SPcount = MakeNumberBox(this, 1, kMaxRangePrintMonths, span_.count, QStringLiteral("月数"),
+                            QStringLiteral("か月"));
     SPcount->setObjectName(QStringLiteral("SPcount"));
 
     auto* first = new QHBoxLayout;
@@ -62,13 +46,7 @@ void TRangePrintForm::createControls() {
     countLabel->setBuddy(SPcount);
     form->addRow(countLabel, SPcount);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("キャンセル"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TRangePrintForm::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TRangePrintForm::reject);
+    QDialogButtonBox* buttons = MakeOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

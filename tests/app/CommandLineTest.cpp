@@ -1,8 +1,10 @@
 // The real program's command line, in a copy of its own with a settings file of its own, with
 // no display: DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset.
 
+#include "PdfProbe.h"
 #include <QCryptographicHash>
 #include <QDir>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,6 +18,10 @@
 #include <sys/resource.h>
 
 namespace {
+
+using tavrene::test::PdfFonts;
+using tavrene::test::PdfInfoField;
+using tavrene::test::PdfPageText;
 
 const QByteArray kSettings = "[Option]\r\nEto=0\r\nRokuyo=0\r\nSekki=0\r\n"
                              "[Print]\r\nMleft=200\r\nMtop=250\r\n";
@@ -79,13 +85,6 @@ class CommandLineTest : public ::testing::Test {
     QString program_;
     QString work_;
 };
-
-QString Tool(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
     const struct {
@@ -254,16 +253,13 @@ TEST_F(CommandLineTest, PrintsTwelveMonthsAsOnePdf) {
     EXPECT_TRUE(outcome.err.isEmpty()) << outcome.err.toStdString();
     EXPECT_EQ(workFiles(), QStringList{QStringLiteral("year.pdf")});
     const QString pdf = work(QStringLiteral("year.pdf"));
-    const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(
-        info.contains(QRegularExpression(QStringLiteral("Title: +Tavrene 2027年1月〜12月\n"))))
-        << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +12\n"))))
-        << info.toStdString();
-    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Title")),
+              QStringLiteral("Tavrene 2027年1月〜12月"));
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Pages")), QStringLiteral("12"));
+    EXPECT_TRUE(PdfInfoField(pdf, QStringLiteral("Page size")).endsWith(QStringLiteral("(A4)")));
     for (int month = 1; month <= 12; ++month) {
         const QString page = QString::number(month);
-        const QString text = Tool(QStringLiteral("pdftotext"), {"-f", page, "-l", page, pdf, "-"});
+        const QString text = PdfPageText(pdf, month);
         // The page's heading: the month's number in large type, then the year.
         EXPECT_TRUE(text.startsWith(page + QStringLiteral("\n\n2027年\n")))
             << month << text.toStdString();
@@ -271,8 +267,7 @@ TEST_F(CommandLineTest, PrintsTwelveMonthsAsOnePdf) {
         EXPECT_TRUE(text.contains(QStringLiteral("大安"))) << month;
         EXPECT_FALSE(text.contains(QStringLiteral("丁未"))) << month;
     }
-    const QStringList fonts =
-        Tool(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    const QStringList fonts = PdfFonts(pdf);
     ASSERT_EQ(fonts.size(), 1) << fonts.join(u'\n').toStdString();
     EXPECT_TRUE(fonts.first().contains(QRegularExpression(QStringLiteral(" yes +(yes|no) +yes "))))
         << fonts.first().toStdString();
@@ -286,11 +281,9 @@ TEST_F(CommandLineTest, PrintsTheCurrentMonthByDefault) {
     const Outcome outcome = run({"--print-pdf", "month.pdf", "--eto"});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
     const QString pdf = work(QStringLiteral("month.pdf"));
-    const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))))
-        << info.toStdString();
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
     const QDate today = QDate::currentDate();
-    const QString text = Tool(QStringLiteral("pdftotext"), {pdf, "-"});
+    const QString text = PdfPageText(pdf, 1);
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("%1\n\n%2年\n").arg(today.month()).arg(today.year())))
         << text.toStdString();

@@ -6,10 +6,12 @@
 #include "platform/ErrorMessage.h"
 #include "print/PrintController.h"
 
+#include "PdfProbe.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -29,12 +31,8 @@ using namespace tavrene;
 
 namespace {
 
-QString Tool(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using tavrene::test::PdfInfoField;
+using tavrene::test::PdfPageText;
 
 void Retype(QSpinBox* box, const QString& text) {
     box->setFocus();
@@ -114,23 +112,19 @@ TEST_F(WindowCommandsTest, PrintsTheDisplayedYearInOneJob) {
                           Qt::LeftButton);
     });
     EXPECT_EQ(printDialogs, 1);
-    const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(
-        info.contains(QRegularExpression(QStringLiteral("Title: +Tavrene 2027年1月〜12月\n"))))
-        << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +12\n"))))
-        << info.toStdString();
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Title")),
+              QStringLiteral("Tavrene 2027年1月〜12月"));
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Pages")), QStringLiteral("12"));
     for (int month = 1; month <= 12; ++month) {
         const QString page = QString::number(month);
-        const QString text = Tool(QStringLiteral("pdftotext"), {"-f", page, "-l", page, pdf, "-"});
+        const QString text = PdfPageText(pdf, month);
         EXPECT_TRUE(text.startsWith(page + QStringLiteral("\n\n2027年\n"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("丁未"))) << month; // 干支 on, as the window shows
     }
     // The single-month print is as it was: one page, its own title.
     form->findChild<QAction*>(QStringLiteral("MMFIprint"))->trigger();
-    const QString single = Tool(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(single.contains(QRegularExpression(QStringLiteral("Title: +Tavrene 2027年1月\n"))));
-    EXPECT_TRUE(single.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Title")), QStringLiteral("Tavrene 2027年1月"));
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
 }
 
 TEST_F(WindowCommandsTest, ARunAcrossTheYearAndTheLastMonthOf2050) {
@@ -139,14 +133,10 @@ TEST_F(WindowCommandsTest, ARunAcrossTheYearAndTheLastMonthOf2050) {
         Retype(dialog->findChild<QSpinBox*>(QStringLiteral("SPcount")), QStringLiteral("4"));
         QTest::keyClick(dialog, Qt::Key_Return);
     });
-    const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(info.contains(
-        QRegularExpression(QStringLiteral("Title: +Tavrene 2027年11月〜2028年2月\n"))))
-        << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +4\n"))))
-        << info.toStdString();
-    EXPECT_TRUE(Tool(QStringLiteral("pdftotext"), {"-f", "4", "-l", "4", pdf, "-"})
-                    .startsWith(QStringLiteral("2\n\n2028年\n")));
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Title")),
+              QStringLiteral("Tavrene 2027年11月〜2028年2月"));
+    EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Pages")), QStringLiteral("4"));
+    EXPECT_TRUE(PdfPageText(pdf, 4).startsWith(QStringLiteral("2\n\n2028年\n")));
     // No month past December 2050 can be asked for; cancelling prints nothing.
     Trigger("MMFIrangeprint", [](QWidget* dialog) {
         Retype(dialog->findChild<QSpinBox*>(QStringLiteral("SPyear")), QStringLiteral("2050"));

@@ -1,0 +1,21 @@
+#pragma once
+// A PDF read by poppler's own tools (pdfinfo, pdftotext, pdffonts).
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrene::test {
+
+// A tool's standard output (UTF-8); empty when it cannot run.
+QString ToolOutput(const QString& tool, const QStringList& arguments);
+
+// One field of pdfinfo ("Title", "Pages", "Page size"), trimmed; empty when absent.
+QString PdfInfoField(const QString& pdf, const QString& field);
+
+// pdftotext of page n (1-based).
+QString PdfPageText(const QString& pdf, int page);
+
+// The rows of pdffonts below its two header lines.
+QStringList PdfFonts(const QString& pdf);
+
+} // namespace tavrene::test
