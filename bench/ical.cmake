@@ -1,0 +1,3 @@
+# The iCalendar export: the model's events and libical's text.
+add_executable(bench_ical ${CMAKE_CURRENT_LIST_DIR}/ICalendarBench.cpp)
+target_link_libraries(bench_ical PRIVATE tavrene_ical benchmark::benchmark benchmark::benchmark_main)
