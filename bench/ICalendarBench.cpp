@@ -14,7 +14,7 @@ ExportSelection Selection(const benchmark::State& state) {
     return ExportSelection{kFirstExportYear, kLastExportYear, all, all};
 }
 
-// Arg 0: holidays only (1,297 events); 1: with 六曜 and 二十四節気 (32,858 events).
+// Arg 0: holidays only (1,329 events); 1: with 六曜 and 二十四節気 (32,858 events).
 void BM_CollectEvents(benchmark::State& state) {
     const ExportSelection selection = Selection(state);
     for (auto _ : state) {
