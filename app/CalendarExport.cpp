@@ -22,7 +22,7 @@ QByteArray CalendarFileText(const ExportSelection& selection) {
 bool ExportCalendarFile(const QString& path, const ExportSelection& selection, QString& error) {
     const QByteArray text = CalendarFileText(selection);
     if (text.isEmpty()) {
-        error = QStringLiteral("iCalendar");
+        error = QStringLiteral("libical could not build the calendar");
         return false;
     }
     return WriteWholeFile(path, text, error);

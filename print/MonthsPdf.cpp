@@ -60,7 +60,7 @@ bool WriteMonthsPdf(const PdfRequest& request, QString& error) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFileName(scratch.fileName());
     if (!PrintInto(printer, request)) {
-        error = QStringLiteral("PDF");
+        error = QStringLiteral("the PDF could not be drawn");
         return false;
     }
     scratch.seek(0);
