@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -288,6 +289,31 @@ TEST_F(CommandLineTest, PrintsTheCurrentMonthByDefault) {
         text.startsWith(QStringLiteral("%1\n\n%2年\n").arg(today.month()).arg(today.year())))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(" 年"))) << text.toStdString(); // the 干支 of the year
+}
+
+// The page sits at the margins of the settings file: 150 and 250 tenths of a millimetre from
+// the sheet's edges here, and 400 and 500 after the file changes: 70.9 points further each way.
+TEST_F(CommandLineTest, PrintsAtTheMarginsOfTheSettingsFile) {
+    const auto yearWordCorner = [this](const QByteArray& settings) {
+        QFile ini(dir_.filePath(QStringLiteral("Tavrene.ini")));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(settings);
+        ini.close();
+        EXPECT_EQ(run({"--print-pdf", "m.pdf", "--months", "2027-01"}).exitCode, 0);
+        const QString words = tavrene::test::ToolOutput(
+            QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), work(QStringLiteral("m.pdf")), QStringLiteral("-")});
+        static const QRegularExpression word(
+            QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>2027年<"));
+        const QRegularExpressionMatch match = word.match(words);
+        EXPECT_TRUE(match.hasMatch()) << words.toStdString();
+        return QPointF(match.captured(1).toDouble(), match.captured(2).toDouble());
+    };
+    const QPointF near = yearWordCorner("[Option]\nEto=0\n[Print]\nMleft=150\nMtop=250\n");
+    const QPointF far = yearWordCorner("[Option]\nEto=0\n[Print]\nMleft=400\nMtop=500\n");
+    const double shift = 250 / 254.0 * 72; // 25 mm in points
+    EXPECT_NEAR(far.x() - near.x(), shift, 0.5);
+    EXPECT_NEAR(far.y() - near.y(), shift, 0.5);
 }
 
 // The file modes neither take nor ask the single-instance guard: they work beside a window.
