@@ -2,6 +2,8 @@
 #include "platform/DialogFont.h"
 
 #include "app/HelpLauncher.h"
+#include "app/PageAccessible.h"
+#include "app/PageCursor.h"
 #include "app/PagePaintBox.h"
 #include "app/SettingsFile.h"
 #include "app/TSettingForm.h"
@@ -53,6 +55,7 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     setObjectName(QStringLiteral("TTavreneForm"));
     setWindowTitle(QStringLiteral("Tavrene"));
     setFont(DialogFont());
+    InstallPageAccessible();
     createControls();
     createMenus();
     placement_ = new WindowPlacement(this);
@@ -88,6 +91,8 @@ void TTavreneForm::createControls() {
     UDyear->setAssociate(Eyear);
     Lyear = new QLabel(QStringLiteral("年"), Pym);
     Lyear->move(58, 6);
+    Lyear->setBuddy(Eyear);
+    UDyear->setAccessibleNames(Lyear->text());
 
     Emonth = MakeDigitEdit(Pym, 2);
     Emonth->setObjectName(QStringLiteral("Emonth"));
@@ -101,18 +106,22 @@ void TTavreneForm::createControls() {
     UDmonth->setAssociate(Emonth);
     Lmonth = new QLabel(QStringLiteral("月"), Pym);
     Lmonth->move(117, 6);
+    Lmonth->setBuddy(Emonth);
+    UDmonth->setAccessibleNames(Lmonth->text());
 
     SCBXmain = new QScrollArea(central);
     SCBXmain->setObjectName(QStringLiteral("SCBXmain"));
     SCBXmain->setBackgroundRole(QPalette::Base);
     SCBXmain->setFrameShape(QFrame::NoFrame);
     SCBXmain->setFocusPolicy(Qt::StrongFocus);
+    SCBXmain->setAccessibleName(QStringLiteral("カレンダー"));
     Pmain = new QWidget;
     Pmain->setObjectName(QStringLiteral("Pmain"));
     Pmain->setFixedSize(kPageWidth, kPageHeight);
     PNTBmain = new PagePaintBox(&pageBitmap_, Pmain);
     PNTBmain->setObjectName(QStringLiteral("PNTBmain"));
     PNTBmain->setGeometry(0, 0, kPageWidth, kPageHeight);
+    pageCursor_ = new PageCursor(PNTBmain, SCBXmain, [this] { return pageSource(); });
     SCBXmain->setWidget(Pmain);
 
     layout->addWidget(Pinfo);
@@ -291,6 +300,7 @@ void TTavreneForm::DrawMonthPage() {
         return;
     }
     gridTop_ = tavrene::DrawMonthPage(pageBitmap_, pageSource());
+    pageCursor_->pageChanged();
 }
 
 void TTavreneForm::PNTBmainMouseMove(QPoint position) {

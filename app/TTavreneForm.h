@@ -25,6 +25,7 @@ namespace tavrene {
 
 class HelpLauncher;
 class HoverTip;
+class PageCursor;
 class PagePaintBox;
 class PrintController;
 class TDaysForm;
@@ -64,6 +65,7 @@ class TTavreneForm : public QMainWindow {
     PrintController& printController() { return *print_; }
     TDaysForm* daysForm() const { return daysForm_; }
     HoverTip* hoverTip() const { return hoverTip_; }
+    PageCursor* pageCursor() const { return pageCursor_; }
     QString settingsFilePath() const { return settingsLocation_.path; }
 
   protected:
@@ -104,6 +106,7 @@ class TTavreneForm : public QMainWindow {
     QScrollArea* SCBXmain = nullptr;
     QWidget* Pmain = nullptr;
     PagePaintBox* PNTBmain = nullptr;
+    PageCursor* pageCursor_ = nullptr;
     QAction* MMFIpagesetup = nullptr;
     QAction* MMFIpreview = nullptr;
     QAction* MMFIprint = nullptr;

@@ -1,0 +1,235 @@
+#!/usr/bin/python3
+"""The main window as a screen reader reads it: through the real AT-SPI bus.
+
+Run inside `dbus-run-session`: starts the accessibility bus (at-spi-bus-launcher), a private
+Xvfb display and the program (a copy in a folder of its own, its clock at 2026-12-17, the
+sexagenary names, the 六曜 and the 二十四節気 shown), then reads its tree with pyatspi: the
+year and month edits, the arrows, the page's table with today's cell, and a holiday's cell
+after the month was changed through the month edit, as a screen reader user would. The tree
+as read is printed and written to the file given as the second argument.
+
+Usage: atspi_tree_test.py PROGRAM TREE_FILE
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TODAY = "2026-12-17 10:00:00"
+TIMEOUT = 60
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.2)
+
+
+def start_display(env):
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                raise Failure("Xvfb did not start")
+            number += chunk
+    return server, ":" + number.decode().strip()
+
+
+def start_accessibility_bus(env):
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+
+    def bus_address():
+        reply = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], capture_output=True, text=True, env=env)
+        return reply.returncode == 0 and "unix:" in reply.stdout
+
+    wait_for("the accessibility bus", bus_address)
+    return launcher
+
+
+def start_program(program, folder, env):
+    app_dir = os.path.join(folder, "app")
+    os.mkdir(app_dir)
+    copy = shutil.copy(program, os.path.join(app_dir, "tavrene"))
+    with open(os.path.join(app_dir, "Tavrene.ini"), "w", encoding="utf-8") as settings:
+        settings.write("[Option]\nYrmn=1\nEto=1\nRokuyo=1\nSekki=1\n")
+    program_env = dict(env)
+    program_env.update({
+        "QT_QPA_PLATFORM": "xcb",
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+    })
+    return subprocess.Popen(["faketime", "-m", "-f", "@" + TODAY, copy], env=program_env,
+                            stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "program.log"), "w"))
+
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+def find_all(node, test, found=None):
+    found = [] if found is None else found
+    if test(node):
+        found.append(node)
+    for child in children(node):
+        if child is not None:
+            find_all(child, test, found)
+    return found
+
+
+def describe(node, depth, lines):
+    import pyatspi
+    role = node.getRoleName()
+    line = "  " * depth + f"[{role}] {node.name!r}"
+    if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+        text = node.queryText()
+        line += f" text={text.getText(0, text.characterCount)!r}"
+    if node.getRole() == pyatspi.ROLE_TABLE:
+        table = node.queryTable()
+        line += f" rows={table.nRows} columns={table.nColumns}"
+    if node.getRole() == pyatspi.ROLE_TABLE_CELL:
+        states = node.getState()
+        if states.contains(pyatspi.STATE_SELECTED):
+            line += " selected"
+    lines.append(line)
+    for child in children(node):
+        if child is not None:
+            describe(child, depth + 1, lines)
+    return lines
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def named(nodes, name):
+    return [node for node in nodes if node.name == name]
+
+
+def check_tree(app, tree_lines):
+    import pyatspi
+
+    edits = find_all(app, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
+    expect(len(named(edits, "年")) == 1, "no edit named 年: " + repr([e.name for e in edits]))
+    expect(len(named(edits, "月")) == 1, "no edit named 月: " + repr([e.name for e in edits]))
+    year_edit = named(edits, "年")[0]
+    month_edit = named(edits, "月")[0]
+    expect(year_edit.queryText().getText(0, -1) == "2026", "the year edit does not read 2026")
+
+    buttons = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    for name in ("年を増やす", "年を減らす", "月を増やす", "月を減らす"):
+        expect(len(named(buttons, name)) == 1, "no button named " + name)
+    expect(all(button.name for button in buttons), "a button without a name")
+
+    tables = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE)
+    expect(len(tables) == 1, "the page is not one table")
+    page = tables[0]
+    expect(page.name.startswith("2026年 12月 令和8年 丙午(ひのえうま)年"),
+           "the table's name is not the heading: " + page.name)
+    table = page.queryTable()
+    expect((table.nRows, table.nColumns) == (5, 7), "December 2026 is not 5 rows of 7")
+    headers = [n.name for n in children(page) if n.getRole() == pyatspi.ROLE_TABLE_COLUMN_HEADER]
+    expect(headers == list("日月火水木金土"), "column headers: " + repr(headers))
+    # Qt finds a column's header through the column's cell in the first row.
+    expect(table.getColumnHeader(4).name == "木", "Thursday's header")
+    expect(table.getAccessibleAt(0, 1) is None, "30 November is a cell of December")
+    today = table.getAccessibleAt(2, 4)
+    expect(today.name.startswith("12月17日 木曜日 ") and today.name.endswith(" 今日"),
+           "today's cell: " + today.name)
+    cells = find_all(page, lambda n: n.getRole() == pyatspi.ROLE_TABLE_CELL)
+    expect(len(cells) == 31, f"{len(cells)} day cells in December")
+    expect([c.name for c in cells if "今日" in c.name] == [today.name], "today is not one cell")
+    extents = today.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    expect(extents.width == 102 and extents.height == 102, "today's cell is not one cell high")
+
+    describe(app, 0, tree_lines)
+
+    # A screen reader user types another month; the table is read anew.
+    month_edit.queryEditableText().setTextContents("11")
+    wait_for("November's table", lambda: page.queryTable().nRows == 5 and "11月" in page.name)
+    holiday = page.queryTable().getAccessibleAt(0, 2)
+    expect(holiday.name.startswith("11月3日 火曜日 文化の日 "), "3 November: " + holiday.name)
+    expect("今日" not in holiday.name, "today outside its month")
+    tree_lines.append("")
+    tree_lines.append("After 11 was typed into 月:")
+    describe(page, 0, tree_lines)
+
+
+def main():
+    program, tree_file = sys.argv[1], sys.argv[2]
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        print("run me inside dbus-run-session", file=sys.stderr)
+        return 2
+    signal.alarm(4 * TIMEOUT)
+    processes = []
+    with tempfile.TemporaryDirectory() as folder:
+        runtime = os.path.join(folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = dict(os.environ)
+        env.update({"HOME": folder, "XDG_RUNTIME_DIR": runtime,
+                    "XDG_CONFIG_HOME": os.path.join(folder, "config")})
+        try:
+            server, display = start_display(env)
+            processes.append(server)
+            env["DISPLAY"] = display
+            processes.append(start_accessibility_bus(env))
+            os.environ.update(env)
+            import pyatspi
+            processes.append(start_program(program, folder, env))
+
+            def application():
+                desktop = pyatspi.Registry.getDesktop(0)
+                for app in children(desktop):
+                    if app is not None and app.name == "Tavrene":
+                        tables = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE)
+                        if tables and tables[0].name:
+                            return app
+                return None
+
+            app = wait_for("the program on the accessibility bus", application)
+            lines = []
+            check_tree(app, lines)
+            text = "\n".join(lines) + "\n"
+            sys.stdout.write(text)
+            with open(tree_file, "w", encoding="utf-8") as out:
+                out.write(text)
+        except Failure as failure:
+            log = os.path.join(folder, "program.log")
+            if os.path.exists(log):
+                sys.stderr.write(open(log, encoding="utf-8", errors="replace").read())
+            print("FAILED:", failure, file=sys.stderr)
+            return 1
+        finally:
+            for process in reversed(processes):
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
