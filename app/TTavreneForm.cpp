@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <new>
@@ -167,6 +168,10 @@ void TTavreneForm::createMenus() {
     };
     for (const auto& [action, name] : names) {
         action->setObjectName(QLatin1String(name));
+    }
+    // The menu bar's own button for the menus that do not fit a narrow window.
+    if (auto* more = menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"))) {
+        more->setAccessibleName(QStringLiteral("その他のメニュー"));
     }
 }
 

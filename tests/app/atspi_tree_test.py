@@ -39,19 +39,25 @@ def wait_for(what, probe, timeout=TIMEOUT):
 
 
 def start_display(env):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                raise Failure("Xvfb did not start")
-            number += chunk
-    return server, ":" + number.decode().strip()
+    """A private Xvfb on a display number it picks itself; tried again when another server
+    took the same number at the same moment."""
+    for _ in range(5):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as pipe:
+            number = pipe.readline().decode().strip()
+        display = ":" + number
+        probe = subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, env=env)
+        if number and server.poll() is None and probe.returncode == 0:
+            return server, display
+        server.kill()
+        server.wait()
+    raise Failure("Xvfb did not start")
 
 
 def start_accessibility_bus(env):
@@ -79,6 +85,8 @@ def start_program(program, folder, env):
         "QT_QPA_PLATFORM": "xcb",
         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
         "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+        # The sanitizer build's runtime tolerates the clock library loaded before it.
+        "ASAN_OPTIONS": "verify_asan_link_order=0",
     })
     return subprocess.Popen(["faketime", "-m", "-f", "@" + TODAY, copy], env=program_env,
                             stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "program.log"), "w"))
