@@ -124,7 +124,8 @@ void PageCursor::showCurrentDay() {
     if (auto* area = qobject_cast<QScrollArea*>(keyboardWidget_); area && area->widget()) {
         const QRect cell = paintBox()->pageToWidget(box);
         const QPoint centre = paintBox()->mapTo(area->widget(), cell.center());
-        area->ensureVisible(centre.x(), centre.y(), cell.width() / 2, cell.height() / 2);
+        // The margins reach one pixel past the cell, so that its grid lines show too.
+        area->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 1, cell.height() / 2 + 1);
     }
 }
 
