@@ -9,6 +9,7 @@
 #include "platform/UpDown.h"
 #include "print/TPageSetupForm.h"
 #include "print/TPreviewForm.h"
+#include "tests/app/OpenMainWindow.h"
 #include "tools/TDaysForm.h"
 
 #include <QAbstractButton>
@@ -95,11 +96,7 @@ class PageAccessibleTest : public ::testing::Test {
                        .arg(int{options.sekki})
                        .toUtf8());
         file.close();
-        StartupEnvironment environment;
-        environment.exeDir = dir.path() + QLatin1Char('/');
-        environment.clock = [today] { return today; };
-        form = std::make_unique<TTavreneForm>(environment);
-        EXPECT_TRUE(form->FormCreate());
+        form = tavrene::testing::OpenMainWindow(dir.path(), today);
         return *form;
     }
     void ShowMonth(int year, int month) {
@@ -162,7 +159,7 @@ TEST_F(PageAccessibleTest, RowsColumnsAndCellsFollowTheMonth) {
                                   QStringLiteral("水"), QStringLiteral("木"), QStringLiteral("金"),
                                   QStringLiteral("土")};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month);
+        SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month);
         ShowMonth(c.year, c.month);
         QAccessibleTableInterface* table = Table();
         ASSERT_NE(table, nullptr);
