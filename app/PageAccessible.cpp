@@ -59,10 +59,6 @@ QRect PageAccessible::screenRect(const LayoutBox& box) const {
     return QRect(paintBox()->mapToGlobal(inWidget.topLeft()), inWidget.size());
 }
 
-bool PageAccessible::isValid() const {
-    return QAccessibleWidget::isValid();
-}
-
 QAccessible::Role PageAccessible::role() const {
     return QAccessible::Table;
 }

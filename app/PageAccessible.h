@@ -34,7 +34,6 @@ class PageAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     QRect screenRect(const LayoutBox& box) const;
 
     // QAccessibleInterface
-    bool isValid() const override;
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     int childCount() const override;

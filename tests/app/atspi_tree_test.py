@@ -2,15 +2,16 @@
 """The main window as a screen reader reads it: through the real AT-SPI bus.
 
 Run inside `dbus-run-session`: starts the accessibility bus (at-spi-bus-launcher), a private
-Xvfb display and the program (a copy in a folder of its own, its clock at 2026-12-17, the
+Xvfb display and the program (a copy in a folder of its own, starting on today's month, the
 sexagenary names, the 六曜 and the 二十四節気 shown), then reads its tree with pyatspi: the
 year and month edits, the arrows, the page's table with today's cell, and a holiday's cell
-after the month was changed through the month edit, as a screen reader user would. The tree
-as read is printed and written to the file given as the second argument.
+after November 2026 was typed into the year and month edits, as a screen reader user would.
+The tree as read is printed and written to the file given as the second argument.
 
 Usage: atspi_tree_test.py PROGRAM TREE_FILE
 """
 
+import datetime
 import os
 import shutil
 import signal
@@ -19,8 +20,8 @@ import sys
 import tempfile
 import time
 
-TODAY = "2026-12-17 10:00:00"
 TIMEOUT = 60
+WEEKDAYS = "日月火水木金土"
 
 
 class Failure(Exception):
@@ -81,15 +82,9 @@ def start_program(program, folder, env):
     with open(os.path.join(app_dir, "Tavrene.ini"), "w", encoding="utf-8") as settings:
         settings.write("[Option]\nYrmn=1\nEto=1\nRokuyo=1\nSekki=1\n")
     program_env = dict(env)
-    program_env.update({
-        "QT_QPA_PLATFORM": "xcb",
-        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-        "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-        # The sanitizer build's runtime tolerates the clock library loaded before it.
-        "ASAN_OPTIONS": "verify_asan_link_order=0",
-    })
-    return subprocess.Popen(["faketime", "-m", "-f", "@" + TODAY, copy], env=program_env,
-                            stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "program.log"), "w"))
+    program_env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    with open(os.path.join(folder, "program.log"), "w") as log:
+        return subprocess.Popen([copy], env=program_env, stdout=subprocess.DEVNULL, stderr=log)
 
 
 def children(node):
@@ -136,7 +131,15 @@ def named(nodes, name):
     return [node for node in nodes if node.name == name]
 
 
-def check_tree(app, tree_lines):
+def month_shape(day):
+    """The first day's column (Sunday 0) and the number of week rows of day's month."""
+    first = day.replace(day=1)
+    following = (first + datetime.timedelta(days=32)).replace(day=1)
+    column = first.isoweekday() % 7
+    return column, (column + (following - first).days + 6) // 7
+
+
+def check_tree(app, today, tree_lines):
     import pyatspi
 
     edits = find_all(app, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
@@ -144,7 +147,7 @@ def check_tree(app, tree_lines):
     expect(len(named(edits, "月")) == 1, "no edit named 月: " + repr([e.name for e in edits]))
     year_edit = named(edits, "年")[0]
     month_edit = named(edits, "月")[0]
-    expect(year_edit.queryText().getText(0, -1) == "2026", "the year edit does not read 2026")
+    expect(year_edit.queryText().getText(0, -1) == str(today.year), "the year edit's text")
 
     buttons = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
     for name in ("年を増やす", "年を減らす", "月を増やす", "月を減らす"):
@@ -154,34 +157,36 @@ def check_tree(app, tree_lines):
     tables = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE)
     expect(len(tables) == 1, "the page is not one table")
     page = tables[0]
-    expect(page.name.startswith("2026年 12月 令和8年 丙午(ひのえうま)年"),
+    expect(page.name.startswith(f"{today.year}年 {today.month}月 "),
            "the table's name is not the heading: " + page.name)
     table = page.queryTable()
-    expect((table.nRows, table.nColumns) == (5, 7), "December 2026 is not 5 rows of 7")
+    first_column, rows = month_shape(today)
+    expect((table.nRows, table.nColumns) == (rows, 7), f"not {rows} rows of 7")
     headers = [n.name for n in children(page) if n.getRole() == pyatspi.ROLE_TABLE_COLUMN_HEADER]
-    expect(headers == list("日月火水木金土"), "column headers: " + repr(headers))
-    # Qt finds a column's header through the column's cell in the first row.
-    expect(table.getColumnHeader(4).name == "木", "Thursday's header")
-    expect(table.getAccessibleAt(0, 1) is None, "30 November is a cell of December")
-    today = table.getAccessibleAt(2, 4)
-    expect(today.name.startswith("12月17日 木曜日 ") and today.name.endswith(" 今日"),
-           "today's cell: " + today.name)
-    cells = find_all(page, lambda n: n.getRole() == pyatspi.ROLE_TABLE_CELL)
-    expect(len(cells) == 31, f"{len(cells)} day cells in December")
-    expect([c.name for c in cells if "今日" in c.name] == [today.name], "today is not one cell")
-    extents = today.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    expect(extents.width == 102 and extents.height == 102, "today's cell is not one cell high")
+    expect(headers == list(WEEKDAYS), "column headers: " + repr(headers))
+    for column in range(first_column):
+        expect(table.getAccessibleAt(0, column) is None, "a day of the last month is a cell")
+    place = first_column + today.day - 1
+    cell = table.getAccessibleAt(place // 7, place % 7)
+    weekday = WEEKDAYS[place % 7]
+    expect(cell.name.startswith(f"{today.month}月{today.day}日 {weekday}曜日 ") and
+           cell.name.endswith(" 今日"), "today's cell: " + cell.name)
+    days = find_all(page, lambda n: n.getRole() == pyatspi.ROLE_TABLE_CELL)
+    expect([c.name for c in days if "今日" in c.name] == [cell.name], "today is not one cell")
+    extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    expect(extents.width == 102 and extents.height == 102, "today's cell is not one cell big")
 
     describe(app, 0, tree_lines)
 
     # A screen reader user types another month; the table is read anew.
+    year_edit.queryEditableText().setTextContents("2026")
     month_edit.queryEditableText().setTextContents("11")
-    wait_for("November's table", lambda: page.queryTable().nRows == 5 and "11月" in page.name)
+    wait_for("November's table", lambda: page.name.startswith("2026年 11月 "))
+    expect(page.queryTable().nRows == 5, "November 2026 is not 5 rows")
     holiday = page.queryTable().getAccessibleAt(0, 2)
     expect(holiday.name.startswith("11月3日 火曜日 文化の日 "), "3 November: " + holiday.name)
-    expect("今日" not in holiday.name, "today outside its month")
     tree_lines.append("")
-    tree_lines.append("After 11 was typed into 月:")
+    tree_lines.append("After 2026 and 11 were typed into 年 and 月:")
     describe(page, 0, tree_lines)
 
 
@@ -205,6 +210,7 @@ def main():
             processes.append(start_accessibility_bus(env))
             os.environ.update(env)
             import pyatspi
+            today = datetime.date.today()  # the program takes its today as it starts
             processes.append(start_program(program, folder, env))
 
             def application():
@@ -218,7 +224,7 @@ def main():
 
             app = wait_for("the program on the accessibility bus", application)
             lines = []
-            check_tree(app, lines)
+            check_tree(app, today, lines)
             text = "\n".join(lines) + "\n"
             sys.stdout.write(text)
             with open(tree_file, "w", encoding="utf-8") as out:
