@@ -65,7 +65,12 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     connectHandlers();
 }
 
-TTavreneForm::~TTavreneForm() = default;
+TTavreneForm::~TTavreneForm() {
+    // The page's reader asks this window for the month, and assistive tools read the page
+    // until its widget goes, after this window's state: the page reads as empty from here.
+    delete pageCursor_;
+    pageCursor_ = nullptr;
+}
 
 void TTavreneForm::createControls() {
     auto* central = new QWidget(this);
