@@ -20,6 +20,27 @@ void PagePaintBox::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     CopyPageToPaintBox(painter, *page_);
+    if (focusBox_) {
+        DrawFocusFrame(painter, pageToWidget(*focusBox_), palette().color(QPalette::Highlight));
+    }
+}
+
+QRect PagePaintBox::pageToWidget(const LayoutBox& box) const {
+    return QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
+}
+
+void PagePaintBox::setFocusBox(std::optional<LayoutBox> box) {
+    if (box.has_value() == focusBox_.has_value() &&
+        (!box || pageToWidget(*box) == pageToWidget(*focusBox_))) {
+        return;
+    }
+    if (focusBox_) {
+        update(pageToWidget(*focusBox_));
+    }
+    focusBox_ = box;
+    if (focusBox_) {
+        update(pageToWidget(*focusBox_));
+    }
 }
 
 void PagePaintBox::mouseMoveEvent(QMouseEvent* event) {

@@ -3,6 +3,8 @@
 
 #include "app/ExportCommand.h"
 #include "app/HelpLauncher.h"
+#include "app/PageAccessible.h"
+#include "app/PageCursor.h"
 #include "app/PagePaintBox.h"
 #include "app/SettingsFile.h"
 #include "app/TSettingForm.h"
@@ -27,6 +29,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <new>
@@ -54,6 +57,7 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     setObjectName(QStringLiteral("TTavreneForm"));
     setWindowTitle(QStringLiteral("Tavrene"));
     setFont(DialogFont());
+    InstallPageAccessible();
     createControls();
     createMenus();
     placement_ = new WindowPlacement(this);
@@ -63,7 +67,12 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     connectHandlers();
 }
 
-TTavreneForm::~TTavreneForm() = default;
+TTavreneForm::~TTavreneForm() {
+    // The page's reader asks this window for the month, and assistive tools read the page
+    // until its widget goes, after this window's state: the page reads as empty from here.
+    delete pageCursor_;
+    pageCursor_ = nullptr;
+}
 
 void TTavreneForm::createControls() {
     auto* central = new QWidget(this);
@@ -90,6 +99,8 @@ void TTavreneForm::createControls() {
     UDyear->setAssociate(Eyear);
     Lyear = new QLabel(QStringLiteral("年"), Pym);
     Lyear->move(58, 6);
+    Lyear->setBuddy(Eyear);
+    UDyear->setAccessibleNames(Lyear->text());
 
     Emonth = MakeDigitEdit(Pym, 2);
     Emonth->setObjectName(QStringLiteral("Emonth"));
@@ -103,18 +114,22 @@ void TTavreneForm::createControls() {
     UDmonth->setAssociate(Emonth);
     Lmonth = new QLabel(QStringLiteral("月"), Pym);
     Lmonth->move(117, 6);
+    Lmonth->setBuddy(Emonth);
+    UDmonth->setAccessibleNames(Lmonth->text());
 
     SCBXmain = new QScrollArea(central);
     SCBXmain->setObjectName(QStringLiteral("SCBXmain"));
     SCBXmain->setBackgroundRole(QPalette::Base);
     SCBXmain->setFrameShape(QFrame::NoFrame);
     SCBXmain->setFocusPolicy(Qt::StrongFocus);
+    SCBXmain->setAccessibleName(QStringLiteral("カレンダー"));
     Pmain = new QWidget;
     Pmain->setObjectName(QStringLiteral("Pmain"));
     Pmain->setFixedSize(kPageWidth, kPageHeight);
     PNTBmain = new PagePaintBox(&pageBitmap_, Pmain);
     PNTBmain->setObjectName(QStringLiteral("PNTBmain"));
     PNTBmain->setGeometry(0, 0, kPageWidth, kPageHeight);
+    pageCursor_ = new PageCursor(PNTBmain, SCBXmain, [this] { return pageSource(); });
     SCBXmain->setWidget(Pmain);
 
     layout->addWidget(Pinfo);
@@ -169,6 +184,10 @@ void TTavreneForm::createMenus() {
     };
     for (const auto& [action, name] : names) {
         action->setObjectName(QLatin1String(name));
+    }
+    // The menu bar's own button for the menus that do not fit a narrow window.
+    if (auto* more = menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"))) {
+        more->setAccessibleName(QStringLiteral("その他のメニュー"));
     }
 }
 
@@ -304,6 +323,7 @@ void TTavreneForm::DrawMonthPage() {
         return;
     }
     gridTop_ = tavrene::DrawMonthPage(pageBitmap_, pageSource());
+    pageCursor_->pageChanged();
 }
 
 void TTavreneForm::PNTBmainMouseMove(QPoint position) {

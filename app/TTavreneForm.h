@@ -26,6 +26,7 @@ namespace tavrene {
 class ExportCommand;
 class HelpLauncher;
 class HoverTip;
+class PageCursor;
 class PagePaintBox;
 class PrintController;
 class TDaysForm;
@@ -66,6 +67,7 @@ class TTavreneForm : public QMainWindow {
     ExportCommand& exportCommand() { return *export_; }
     TDaysForm* daysForm() const { return daysForm_; }
     HoverTip* hoverTip() const { return hoverTip_; }
+    PageCursor* pageCursor() const { return pageCursor_; }
     QString settingsFilePath() const { return settingsLocation_.path; }
 
   protected:
@@ -106,6 +108,7 @@ class TTavreneForm : public QMainWindow {
     QScrollArea* SCBXmain = nullptr;
     QWidget* Pmain = nullptr;
     PagePaintBox* PNTBmain = nullptr;
+    PageCursor* pageCursor_ = nullptr;
     QAction* MMFIpagesetup = nullptr;
     QAction* MMFIpreview = nullptr;
     QAction* MMFIprint = nullptr;

@@ -27,6 +27,7 @@ void TVersionForm::createControls() {
     Iapp->setObjectName(QStringLiteral("Iapp"));
     Iapp->setGeometry(12, 8, 48, 48);
     Iapp->setPixmap(QPixmap(IconResource()));
+    Iapp->setAccessibleName(QStringLiteral("Tavrene のアイコン"));
 
     Lversion = new QLabel(QStringLiteral("Tavrene Version " TAVRENE_VERSION_TEXT), this);
     Lversion->setObjectName(QStringLiteral("Lversion"));

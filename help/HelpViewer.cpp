@@ -34,6 +34,7 @@ void HelpViewer::createControls() {
     splitter_ = new QSplitter(Qt::Horizontal, this);
     browser_ = new HelpBrowser(engine_, splitter_);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
+    browser_->setAccessibleName(QStringLiteral("ヘルプの本文"));
     splitter_->addWidget(browser_);
     setCentralWidget(splitter_);
     resize(900, 640);
@@ -72,6 +73,7 @@ QUrl HelpViewer::openHelpFile(const QString& helpFile) {
 void HelpViewer::showContents() {
     QHelpContentWidget* contents = engine_->contentWidget();
     contents->setObjectName(QStringLiteral("HelpContents"));
+    contents->setAccessibleName(QStringLiteral("目次"));
     contents->setHeaderHidden(true);
     splitter_->insertWidget(0, contents);
     splitter_->setStretchFactor(0, 0);

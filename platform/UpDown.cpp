@@ -34,6 +34,14 @@ void UpDown::createButtons() {
     downButton_ = MakeArrowButton(this, Qt::DownArrow);
     connect(upButton_, &QToolButton::clicked, this, &UpDown::stepUp);
     connect(downButton_, &QToolButton::clicked, this, &UpDown::stepDown);
+    upButton_->setAccessibleName(QStringLiteral("増やす"));
+    downButton_->setAccessibleName(QStringLiteral("減らす"));
+}
+
+void UpDown::setAccessibleNames(const QString& what) {
+    setAccessibleName(what);
+    upButton_->setAccessibleName(what + QStringLiteral("を増やす"));
+    downButton_->setAccessibleName(what + QStringLiteral("を減らす"));
 }
 
 void UpDown::resizeEvent(QResizeEvent* event) {

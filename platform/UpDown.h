@@ -34,6 +34,11 @@ class UpDown : public QWidget {
     void setAssociate(QLineEdit* edit);
     QLineEdit* associate() const { return edit_; }
 
+    // Names the control and its arrows for assistive tools after what they change: for 「年」
+    // the arrows are 「年を増やす」 and 「年を減らす」. Until then they are 「増やす」 and
+    // 「減らす」.
+    void setAccessibleNames(const QString& what);
+
     // What a click on an arrow does: changing(before), the step, the edit rewritten, clicked().
     void stepUp();
     void stepDown();

@@ -104,12 +104,17 @@ void TPageSetupForm::createControls() {
         MakeLabelledEdit(this, "LEleftmargin", QStringLiteral("左余白"), {49, 8, 53, 21}, 5);
     UDleftmargin = MakeUpDown(this, "UDleftmargin", {102, 8, 17, 21});
     MakeLabel(this, "Llmunit", QStringLiteral("mm"), {125, 11});
-    MakeLabel(this, "Lscale", QStringLiteral("拡大／縮小"), {8, 68});
+    QLabel* scaleLabel = MakeLabel(this, "Lscale", QStringLiteral("拡大／縮小"), {8, 68});
     Escale = MakeDigitEdit(this, 3);
+    scaleLabel->setBuddy(Escale);
+    Escale->setAccessibleName(QStringLiteral("倍率"));
     Escale->setObjectName(QStringLiteral("Escale"));
     Escale->setGeometry(74, 65, 31, 21);
     UDscale = MakeUpDown(this, "UDscale", {105, 65, 16, 21});
     MakeLabel(this, "Lunit", QStringLiteral("%"), {127, 68});
+    UDtopmargin->setAccessibleNames(QStringLiteral("上余白"));
+    UDleftmargin->setAccessibleNames(QStringLiteral("左余白"));
+    UDscale->setAccessibleNames(QStringLiteral("倍率"));
 
     setTabOrder(BTNok, BTNcancel);
     setTabOrder(BTNcancel, BTNprinter);

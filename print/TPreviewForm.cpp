@@ -67,6 +67,8 @@ void TPreviewForm::createControls() {
     Pview->setAttribute(Qt::WA_OpaquePaintEvent);
     PNTBview = new SheetView(ViewBitmap, Pview);
     PNTBview->setObjectName(QStringLiteral("PNTBview"));
+    PNTBview->setAccessibleName(QStringLiteral("印刷イメージ"));
+    SCBXpreview->setAccessibleName(QStringLiteral("印刷イメージ"));
     SCBXpreview->setWidget(Pview);
 
     connect(BTNprint, &QPushButton::clicked, this, &QDialog::accept);

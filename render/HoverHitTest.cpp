@@ -1,7 +1,7 @@
 #include "render/HoverHitTest.h"
-#include "calendar/EraText.h"
 #include "calendar/Sexagenary.h"
 #include "render/PageLayout.h"
+#include "render/PageTexts.h"
 
 namespace tavrene {
 
@@ -49,8 +49,7 @@ std::u16string TipText(const TipDecision& decision) {
     if (decision.lunarMonth == 0) {
         return std::u16string(decision.reading);
     }
-    return u"旧暦 " + std::u16string(decision.lunarLeap ? u"閏" : u"") +
-           DecimalText(decision.lunarMonth) + u"月" + DecimalText(decision.lunarDay) + u"日";
+    return LunarDateText(decision.lunarMonth, decision.lunarLeap, decision.lunarDay);
 }
 
 TipDecision HitTestHoverTip(const MonthGrid& grid, bool showEto, int gridTop, int x, int y,

@@ -72,4 +72,31 @@ LayoutPoint CellOrigin(const PageGeometry& geometry, int row, int column) {
     return {column * geometry.columnPitch, geometry.firstRowTop + row * geometry.rowPitch};
 }
 
+namespace {
+
+LayoutBox ScreenBox(int left, int top, int width, int height) {
+    const int x = calendarOrigin.x + left;
+    const int y = calendarOrigin.y + top;
+    return {x, y, x + width, y + height};
+}
+
+} // namespace
+
+LayoutBox ScreenCellBox(int rowCount, bool showEto, int row, int column) {
+    const LayoutPoint origin =
+        CellOrigin(ComputePageGeometry(DeviceScale{}, rowCount, showEto), row, column);
+    return ScreenBox(origin.x, origin.y, CELL_SIZE + kFrameLine, CELL_SIZE + kFrameLine);
+}
+
+LayoutBox ScreenWeekdayBox(int rowCount, bool showEto, int column) {
+    const PageGeometry g = ComputePageGeometry(DeviceScale{}, rowCount, showEto);
+    return ScreenBox(column * g.columnPitch, g.frameTop, CELL_SIZE + kFrameLine,
+                     kWeekdayRowHeight + kFrameLine);
+}
+
+LayoutBox ScreenHeadingBox(int rowCount, bool showEto) {
+    const PageGeometry g = ComputePageGeometry(DeviceScale{}, rowCount, showEto);
+    return ScreenBox(0, 0, g.frameRight + kFrameLine, g.frameTop);
+}
+
 } // namespace tavrene

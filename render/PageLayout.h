@@ -130,4 +130,10 @@ int WeekdayTextX(const PageGeometry& geometry, int k, int textWidth);
 // Top-left corner of the cell in row r, column c.
 LayoutPoint CellOrigin(const PageGeometry& geometry, int row, int column);
 
+// Boxes of the screen page in page pixels, each with the grid lines around it: the day cell in
+// row r, column c; the weekday heading of column c; the headings above the grid.
+LayoutBox ScreenCellBox(int rowCount, bool showEto, int row, int column);
+LayoutBox ScreenWeekdayBox(int rowCount, bool showEto, int column);
+LayoutBox ScreenHeadingBox(int rowCount, bool showEto);
+
 } // namespace tavrene

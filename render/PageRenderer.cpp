@@ -1,15 +1,15 @@
 #include "render/PageRenderer.h"
 
 #include "calendar/Colors.h"
-#include "calendar/LunisolarCalendar.h"
-#include "calendar/Sexagenary.h"
 #include "render/PageColors.h"
 #include "render/PageFonts.h"
 #include "render/PageLayout.h"
+#include "render/PageTexts.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QString>
 #include <QStringView>
 
@@ -26,8 +26,6 @@ namespace {
 constexpr int kMaxRasterSide = 32767;
 // A printer's area is clipped to this; no sheet comes near it.
 constexpr std::int64_t kMaxPrintSide = 1 << 30;
-
-constexpr std::u16string_view kWeekdayInitials = u"日月火水木金土";
 
 QString ToQString(std::u16string_view text) {
     return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
@@ -104,10 +102,7 @@ void UseFont(QPainter& painter, int pixelHeight, bool bold, std::int32_t color) 
 }
 
 QString SexagenaryLine(int index, std::u16string_view suffix) {
-    if (index < 0 || index >= kSexagenaryCount) {
-        return {};
-    }
-    return ToQString(SexagenaryNames[static_cast<std::size_t>(index)].name) + ToQString(suffix);
+    return ToQString(SexagenaryLineText(index, suffix));
 }
 
 void DrawHeading(QPainter& painter, const PageGeometry& g, const PageSource& source) {
@@ -122,7 +117,7 @@ void DrawHeading(QPainter& painter, const PageGeometry& g, const PageSource& sou
         const int x = CentredTextX(g, painter.fontMetrics().horizontalAdvance(line));
         DrawTextAt(painter, x, g.monthSexagenaryTop, line);
     }
-    DrawTextAt(painter, 0, g.yearLineTop, QStringLiteral("%1年").arg(source.year, 4));
+    DrawTextAt(painter, 0, g.yearLineTop, ToQString(YearLineText(source.year)));
     DrawTextAt(painter, 0, g.eraLineTop, ToQString(grid.eraText));
     if (source.showEto) {
         DrawTextAt(painter, 0, g.yearSexagenaryTop,
@@ -144,13 +139,11 @@ void DrawGridLines(LinePainter& lines, const PageGeometry& g) {
 
 void DrawWeekdayInitials(QPainter& painter, const PageGeometry& g) {
     UseFont(painter, g.headingHeight, false, kColorBlack);
-    const int width =
-        painter.fontMetrics().horizontalAdvance(ToQString(kWeekdayInitials.substr(0, 1)));
+    const int width = painter.fontMetrics().horizontalAdvance(ToQString(WeekdayInitial(0)));
     for (int k = 0; k < kGridColumns; ++k) {
         const std::int32_t color = k == 0 ? kColorRed : (k == 6 ? kColorBlue : kColorBlack);
         painter.setPen(ToQColor(color));
-        DrawTextAt(painter, WeekdayTextX(g, k, width), g.weekdayTop,
-                   ToQString(kWeekdayInitials.substr(static_cast<std::size_t>(k), 1)));
+        DrawTextAt(painter, WeekdayTextX(g, k, width), g.weekdayTop, ToQString(WeekdayInitial(k)));
     }
 }
 
@@ -162,23 +155,21 @@ void DrawTodayOutline(LinePainter& lines, LayoutPoint cell) {
     }
 }
 
-bool HasHolidayName(const DayCell& cell) {
-    return cell.holidayIndex >= 0 && cell.holidayIndex < kHolidayRowCount;
-}
-
 // The 二十四節気 name in black under the holiday name (or in its place), and the 六曜.
 void DrawLunisolarTexts(QPainter& painter, const PageGeometry& g, const PageSource& source,
                         const DayCell& cell, LayoutPoint origin) {
-    if (source.showSekki && cell.solarTermIndex >= 0 && cell.solarTermIndex < kSolarTermCount) {
+    const std::u16string_view term = SolarTermText(cell);
+    if (source.showSekki && !term.empty()) {
         UseFont(painter, g.solarTermHeight, false, kColorBlack);
-        const LayoutPoint at = HasHolidayName(cell) ? g.solarTermLineOffset : g.holidayNameOffset;
-        DrawTextAt(painter, origin.x + at.x, origin.y + at.y,
-                   ToQString(SolarTermNames[static_cast<std::size_t>(cell.solarTermIndex)]));
+        const bool holiday = !HolidayNameText(*source.table, cell).empty();
+        const LayoutPoint at = holiday ? g.solarTermLineOffset : g.holidayNameOffset;
+        DrawTextAt(painter, origin.x + at.x, origin.y + at.y, ToQString(term));
     }
-    if (source.showRokuyo && cell.rokuyoIndex >= 0 && cell.rokuyoIndex < kRokuyoCount) {
+    const std::u16string_view rokuyo = RokuyoText(cell);
+    if (source.showRokuyo && !rokuyo.empty()) {
         UseFont(painter, g.rokuyoHeight, false, kColorBlack);
         DrawTextAt(painter, origin.x + g.rokuyoOffset.x, origin.y + g.rokuyoOffset.y,
-                   ToQString(RokuyoNames[static_cast<std::size_t>(cell.rokuyoIndex)]));
+                   ToQString(rokuyo));
     }
 }
 
@@ -187,16 +178,17 @@ void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& sou
     UseFont(painter, g.dayNumberHeight, true, cell.color);
     DrawTextAt(painter, origin.x + g.dayNumberOffset.x, origin.y + g.dayNumberOffset.y,
                QStringLiteral("%1").arg(cell.day, 2));
-    if (HasHolidayName(cell)) {
+    const std::u16string_view holiday = HolidayNameText(*source.table, cell);
+    if (!holiday.empty()) {
         UseFont(painter, g.holidayNameHeight, false, cell.color);
-        const HolidayRule& rule = (*source.table)[static_cast<std::size_t>(cell.holidayIndex)];
         DrawTextAt(painter, origin.x + g.holidayNameOffset.x, origin.y + g.holidayNameOffset.y,
-                   ToQString(rule.name));
+                   ToQString(holiday));
     }
-    if (source.showEto && cell.sexagenaryIndex >= 0 && cell.sexagenaryIndex < kSexagenaryCount) {
+    const std::u16string_view sexagenary = DaySexagenaryText(cell);
+    if (source.showEto && !sexagenary.empty()) {
         UseFont(painter, g.daySexagenaryHeight, false, kColorBlack);
         DrawTextAt(painter, origin.x + g.daySexagenaryOffset.x, origin.y + g.daySexagenaryOffset.y,
-                   ToQString(SexagenaryNames[static_cast<std::size_t>(cell.sexagenaryIndex)].name));
+                   ToQString(sexagenary));
     }
     DrawLunisolarTexts(painter, g, source, cell, origin);
 }
@@ -275,6 +267,18 @@ int DrawMonthPage(QImage& page, const PageSource& source) {
 void CopyPageToPaintBox(QPainter& painter, const QImage& page) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(0, 0), page);
+}
+
+void DrawFocusFrame(QPainter& painter, const QRect& cell, const QColor& color) {
+    constexpr int kInset = kTodayInnerInset + 2;
+    constexpr int kWidth = 2;
+    const QRect outer = cell.adjusted(kInset, kInset, -kInset, -kInset);
+    const QRect inner = outer.adjusted(kWidth, kWidth, -kWidth, -kWidth);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setClipRegion(QRegion(outer).subtracted(QRegion(inner)));
+    painter.fillRect(outer, color);
+    painter.restore();
 }
 
 int ToDeviceX(int v, int ppiX, const PrintPlacement& placement) {

@@ -7,8 +7,10 @@
 
 #include <QPoint>
 
+class QColor;
 class QImage;
 class QPainter;
+class QRect;
 
 namespace tavrene {
 
@@ -48,6 +50,11 @@ int DrawMonthPage(QImage& page, const PageSource& source);
 // Copies the page bitmap to the same rectangle of a paint box's painter, a plain copy. The
 // painter keeps the source composition mode.
 void CopyPageToPaintBox(QPainter& painter, const QImage& page);
+
+// The keyboard's focus frame over a day cell (its box with the grid lines, in the painter's
+// coordinates): two pixels wide, inside today's outline and clear of the cell's texts. Drawn on
+// the screen only, over the copied page.
+void DrawFocusFrame(QPainter& painter, const QRect& cell, const QColor& color);
 
 // ((v * ppi * scale) / screenPpi) / 100, truncating toward zero.
 int ToDeviceX(int v, int ppiX, const PrintPlacement& placement);

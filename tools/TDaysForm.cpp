@@ -112,6 +112,22 @@ void TDaysForm::createDatePanel(DateControls& date, const QString& side, QPoint 
     MakeLabel(panel, l + QLatin1String("day"), QStringLiteral("日"), {181, 5});
     date.today = MakeButton(panel, QStringLiteral("BTN") + side + QLatin1String("today"),
                             QStringLiteral("今日"), {2, 27, 45, 23});
+    NameDatePanel(date,
+                  side == QLatin1String("from") ? QStringLiteral("開始") : QStringLiteral("終了"));
+}
+
+// Names a date's controls for assistive tools: 「開始年」, 「開始年を増やす」, …; the panel
+// 「開始日」 and its today button described as setting it.
+void TDaysForm::NameDatePanel(const DateControls& date, const QString& side) {
+    const std::pair<QLineEdit*, UpDown*> parts[] = {
+        {date.year, date.upYear}, {date.month, date.upMonth}, {date.day, date.upDay}};
+    const QString units[] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
+    for (int i = 0; i < 3; ++i) {
+        parts[i].first->setAccessibleName(side + units[i]);
+        parts[i].second->setAccessibleNames(side + units[i]);
+    }
+    date.panel->setAccessibleName(side + QStringLiteral("日"));
+    date.today->setAccessibleDescription(side + QStringLiteral("日を今日にする"));
 }
 
 void TDaysForm::createControls() {
@@ -122,6 +138,9 @@ void TDaysForm::createControls() {
     Edays->setObjectName(QStringLiteral("Edays"));
     Edays->setGeometry(428, 10, 50, 21);
     Ldays = MakeLabel(this, QStringLiteral("Ldays"), QStringLiteral("日間"), {483, 13});
+    // The result is read, not typed: assistive tools read it as text with its value.
+    Edays->setReadOnly(true);
+    Edays->setAccessibleName(QStringLiteral("日数"));
     BTNcalc = MakeButton(this, QStringLiteral("BTNcalc"), QStringLiteral("日数を求める(&D)"),
                          {148, 74, 100, 23});
     BTNclose = MakeButton(this, QStringLiteral("BTNclose"), QStringLiteral("閉じる(&C)"),

@@ -48,6 +48,7 @@ class TDaysForm : public QDialog {
     };
 
     void createDatePanel(DateControls& date, const QString& side, QPoint at);
+    static void NameDatePanel(const DateControls& date, const QString& side);
     void createControls();
     void connectHandlers();
     void arrangeTabOrder();

@@ -4,6 +4,7 @@
 #include "help/HelpBrowser.h"
 #include "tests/app/DialogTestSupport.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QHelpContentWidget>
@@ -60,6 +61,11 @@ TEST(HelpViewerTest, ContentsListLeadsToEachPage) {
         [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 13; }));
     const QModelIndex top = model->index(0, 0);
     EXPECT_EQ(top.data().toString(), QStringLiteral("Tavrene ヘルプ"));
+    // What a screen reader calls the two panes.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(contents)->text(QAccessible::Name),
+              QStringLiteral("目次"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(viewer.browser())->text(QAccessible::Name),
+              QStringLiteral("ヘルプの本文"));
 
     EXPECT_EQ(model->index(3, 0, top).data().toString(), QStringLiteral("六曜・旧暦・二十四節気"));
     EXPECT_EQ(model->index(8, 0, top).data().toString(), QStringLiteral("複数の月を印刷"));

@@ -1,4 +1,5 @@
 #include "app/TTavreneForm.h"
+#include "tests/app/OpenMainWindow.h"
 
 #include "calendar/Colors.h"
 #include "platform/UpDown.h"
@@ -36,11 +37,7 @@ class MainWindowTest : public ::testing::Test {
         file.write(text);
     }
     TTavreneForm& Open(QDate today = QDate(2026, 12, 17)) {
-        StartupEnvironment environment;
-        environment.exeDir = dir.path() + QLatin1Char('/');
-        environment.clock = [today] { return today; };
-        form = std::make_unique<TTavreneForm>(environment);
-        EXPECT_TRUE(form->FormCreate());
+        form = tavrene::testing::OpenMainWindow(dir.path(), today);
         return *form;
     }
     QLineEdit* Edit(const char* name) { return form->findChild<QLineEdit*>(QLatin1String(name)); }

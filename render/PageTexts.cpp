@@ -1,0 +1,129 @@
+#include "render/PageTexts.h"
+
+#include "calendar/EraText.h"
+#include "calendar/LunisolarCalendar.h"
+#include "calendar/Sexagenary.h"
+#include "render/PageRenderer.h"
+
+namespace tavrene {
+
+namespace {
+
+constexpr std::u16string_view kWeekdayInitials = u"日月火水木金土";
+
+template <typename Table> std::u16string_view Entry(const Table& table, int index) {
+    if (index < 0 || index >= static_cast<int>(table.size())) {
+        return {};
+    }
+    return table[static_cast<std::size_t>(index)];
+}
+
+// Appends a part after a space; an empty part adds nothing.
+void AppendPart(std::u16string& text, std::u16string_view part) {
+    if (part.empty()) {
+        return;
+    }
+    if (!text.empty()) {
+        text += u' ';
+    }
+    text += part;
+}
+
+} // namespace
+
+std::u16string_view WeekdayInitial(int column) {
+    if (column < 0 || column >= kGridColumns) {
+        return {};
+    }
+    return kWeekdayInitials.substr(static_cast<std::size_t>(column), 1);
+}
+
+std::u16string WeekdayName(int column) {
+    const std::u16string_view initial = WeekdayInitial(column);
+    return initial.empty() ? std::u16string() : std::u16string(initial) + u"曜日";
+}
+
+std::u16string YearLineText(int year) {
+    return DecimalText(year) + u"年";
+}
+
+std::u16string SexagenaryLineText(int index, std::u16string_view suffix) {
+    if (index < 0 || index >= kSexagenaryCount) {
+        return {};
+    }
+    return std::u16string(SexagenaryNames[static_cast<std::size_t>(index)].name) +
+           std::u16string(suffix);
+}
+
+std::u16string SexagenaryWithReading(int index) {
+    if (index < 0 || index >= kSexagenaryCount) {
+        return {};
+    }
+    const SexagenaryName& name = SexagenaryNames[static_cast<std::size_t>(index)];
+    return std::u16string(name.name) + u"(" + std::u16string(name.reading) + u")";
+}
+
+std::u16string_view HolidayNameText(const HolidayTable& table, const DayCell& cell) {
+    if (cell.holidayIndex < 0 || cell.holidayIndex >= kHolidayRowCount) {
+        return {};
+    }
+    return table[static_cast<std::size_t>(cell.holidayIndex)].name;
+}
+
+std::u16string_view DaySexagenaryText(const DayCell& cell) {
+    if (cell.sexagenaryIndex < 0 || cell.sexagenaryIndex >= kSexagenaryCount) {
+        return {};
+    }
+    return SexagenaryNames[static_cast<std::size_t>(cell.sexagenaryIndex)].name;
+}
+
+std::u16string_view RokuyoText(const DayCell& cell) {
+    return Entry(RokuyoNames, cell.rokuyoIndex);
+}
+
+std::u16string_view SolarTermText(const DayCell& cell) {
+    return Entry(SolarTermNames, cell.solarTermIndex);
+}
+
+std::u16string LunarDateText(int lunarMonth, bool leap, int lunarDay) {
+    return u"旧暦 " + std::u16string(leap ? u"閏" : u"") + DecimalText(lunarMonth) + u"月" +
+           DecimalText(lunarDay) + u"日";
+}
+
+std::u16string PageHeadingDescription(const PageSource& source) {
+    const MonthGrid& grid = *source.grid;
+    std::u16string text = YearLineText(source.year);
+    AppendPart(text, DecimalText(source.month) + u"月");
+    AppendPart(text, grid.eraText);
+    if (source.showEto) {
+        AppendPart(text, SexagenaryWithReading(grid.yearSexagenaryIndex) + u"年");
+        AppendPart(text, SexagenaryWithReading(grid.monthSexagenaryIndex) + u"月");
+    }
+    return text;
+}
+
+std::u16string DayDescription(const PageSource& source, const DayCell& cell, int column) {
+    std::u16string text = DecimalText(source.month) + u"月" + DecimalText(cell.day) + u"日";
+    AppendPart(text, WeekdayName(column));
+    AppendPart(text, HolidayNameText(*source.table, cell));
+    if (source.showEto) {
+        AppendPart(text, SexagenaryWithReading(cell.sexagenaryIndex));
+    }
+    if (source.showRokuyo) {
+        AppendPart(text, RokuyoText(cell));
+        if (cell.lunarMonth >= 1 && cell.lunarDay >= 1) {
+            AppendPart(text, LunarDateText(cell.lunarMonth, cell.lunarLeap != 0, cell.lunarDay));
+        }
+    }
+    if (source.showSekki) {
+        AppendPart(text, SolarTermText(cell));
+    }
+    const bool today = source.todayYear == source.year && source.todayMonth == source.month &&
+                       source.todayDay == cell.day;
+    if (today) {
+        AppendPart(text, u"今日");
+    }
+    return text;
+}
+
+} // namespace tavrene
