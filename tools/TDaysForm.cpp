@@ -138,8 +138,8 @@ void TDaysForm::createControls() {
     Edays->setObjectName(QStringLiteral("Edays"));
     Edays->setGeometry(428, 10, 50, 21);
     Ldays = MakeLabel(this, QStringLiteral("Ldays"), QStringLiteral("日間"), {483, 13});
-    // The result is read, not typed: assistive tools read it as text with its value.
-    Edays->setReadOnly(true);
+    // Assistive tools read the result as text with its value. It stays an ordinary edit that
+    // nothing reads back, so typing there stays possible as it always was.
     Edays->setAccessibleName(QStringLiteral("日数"));
     BTNcalc = MakeButton(this, QStringLiteral("BTNcalc"), QStringLiteral("日数を求める(&D)"),
                          {148, 74, 100, 23});
