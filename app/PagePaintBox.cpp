@@ -1,6 +1,7 @@
 #include "app/PagePaintBox.h"
 
 #include "render/PageRenderer.h"
+#include "render/ZoomSteps.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -14,6 +15,26 @@ PagePaintBox::PagePaintBox(const QImage* page, QWidget* parent) : QWidget(parent
     setMouseTracking(true);
 }
 
+void PagePaintBox::setZoom(int percent) {
+    zoom_ = percent;
+    const PageExtent extent = ZoomedPageExtent(percent);
+    resize(extent.width, extent.height);
+}
+
+QRectF PagePaintBox::pageToWidget(const QRectF& pageRect) const {
+    const double scale = zoom_ / 100.0;
+    return {pageRect.x() * scale, pageRect.y() * scale, pageRect.width() * scale,
+            pageRect.height() * scale};
+}
+
+QPoint PagePaintBox::widgetToPage(QPointF position) const {
+    // Rounding would move every box edge by up to half a pixel.
+    if (zoom_ == kNormalZoom) {
+        return {qFloor(position.x()), qFloor(position.y())};
+    }
+    return {qFloor(position.x() * 100 / zoom_), qFloor(position.y() * 100 / zoom_)};
+}
+
 void PagePaintBox::paintEvent(QPaintEvent*) {
     if (page_->isNull()) {
         return;
@@ -23,9 +44,8 @@ void PagePaintBox::paintEvent(QPaintEvent*) {
 }
 
 void PagePaintBox::mouseMoveEvent(QMouseEvent* event) {
-    // Rounding would move every box edge by up to half a pixel.
     const QPointF position = event->position();
-    emit mouseMoved(QPoint(qFloor(position.x()), qFloor(position.y())));
+    emit mouseMoved(widgetToPage(position), QPoint(qFloor(position.x()), qFloor(position.y())));
 }
 
 void PagePaintBox::leaveEvent(QEvent* event) {

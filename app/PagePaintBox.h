@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QWidget>
 
 class QImage;
@@ -7,15 +8,27 @@ class QImage;
 namespace tavrene {
 
 // Shows the month page by copying its bitmap; never draws the page itself and never erases
-// its background first.
+// its background first. The page may be zoomed: the box then takes the zoomed size, and
+// positions on it are turned back into page pixels, the layout's own coordinates.
 class PagePaintBox : public QWidget {
     Q_OBJECT
   public:
     PagePaintBox(const QImage* page, QWidget* parent);
 
+    // Takes the size of the page at the zoom (a percentage of the page's own size).
+    void setZoom(int percent);
+    int zoom() const { return zoom_; }
+
+    // A rectangle of the page (page pixels, as the layout gives them) in this widget's
+    // coordinates at the current zoom: where it is on the screen, zoom included.
+    QRectF pageToWidget(const QRectF& pageRect) const;
+    // The page pixel under a position of this widget: the pixel it is in, also at fractional
+    // scale factors and zooms.
+    QPoint widgetToPage(QPointF position) const;
+
   signals:
-    // The pointer in whole page pixels: the pixel it is in, also at fractional scale factors.
-    void mouseMoved(QPoint position);
+    // The pointer in whole page pixels, and where it is on this widget.
+    void mouseMoved(QPoint pagePosition, QPoint widgetPosition);
     void pointerLeft();
 
   protected:
@@ -25,6 +38,7 @@ class PagePaintBox : public QWidget {
 
   private:
     const QImage* page_;
+    int zoom_ = 100;
 };
 
 } // namespace tavrene

@@ -2,6 +2,7 @@
 #include "platform/DialogFont.h"
 
 #include "app/HelpLauncher.h"
+#include "app/MonthNavigator.h"
 #include "app/PagePaintBox.h"
 #include "app/SettingsFile.h"
 #include "app/TSettingForm.h"
@@ -15,6 +16,8 @@
 #include "render/HoverHitTest.h"
 #include "render/HoverTip.h"
 #include "render/PageLayout.h"
+#include "render/ZoomSteps.h"
+#include "render/ZoomedPage.h"
 #include "tools/TDaysForm.h"
 
 #include <QApplication>
@@ -55,6 +58,7 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     setFont(DialogFont());
     createControls();
     createMenus();
+    createNavigator();
     placement_ = new WindowPlacement(this);
     print_ =
         new PrintController(this, printState_, settings_.preview, [this] { return pageSource(); });
@@ -138,8 +142,8 @@ void TTavreneForm::createMenus() {
     MMFIexit = file->addAction(QStringLiteral("終了(&X)"));
     MMFIexit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    MMVIdays = view->addAction(QStringLiteral("日数計算(&D)..."));
+    MMview = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    MMVIdays = MMview->addAction(QStringLiteral("日数計算(&D)..."));
 
     QMenu* setting = menuBar()->addMenu(QStringLiteral("設定(&O)"));
     MMOIsetting = setting->addAction(QStringLiteral("環境設定(&S)..."));
@@ -159,6 +163,12 @@ void TTavreneForm::createMenus() {
     for (const auto& [action, name] : names) {
         action->setObjectName(QLatin1String(name));
     }
+}
+
+void TTavreneForm::createNavigator() {
+    navigator_ = new MonthNavigator(
+        {this, MMview, UDyear, UDmonth, SCBXmain}, todayDate_,
+        {[this] { return settings_.Zoom; }, [this](int percent) { applyZoom(percent); }}, this);
 }
 
 void TTavreneForm::connectHandlers() {
@@ -185,11 +195,12 @@ bool TTavreneForm::FormCreate() {
 
     // Drawn at the screen's pixel density so that the page stays sharp; laid out in
     // logical pixels.
-    pageBitmap_ = CreatePageBitmap(devicePixelRatioF());
+    pageBitmap_ = CreateZoomedPageBitmap(devicePixelRatioF(), settings_.Zoom);
     if (pageBitmap_.isNull()) {
         ShowErrorMessage(this, MemoryQuitMessage());
         return false;
     }
+    showZoomedSize();
 
     const bool current = settings_.options.StartOnCurrentMonth != 0;
     {
@@ -199,7 +210,6 @@ bool TTavreneForm::FormCreate() {
         UDyear->setPosition(static_cast<qint16>(current ? todayYear_ : settings_.ShownYear));
         UDmonth->setPosition(static_cast<qint16>(current ? todayMonth_ : settings_.ShownMonth));
     }
-    settings_.ShownMonth = UDmonth->position();
     EyearChange(); // patches the equinox rows, builds the month and draws the page
 
     hoverTip_ = new HoverTip(this);
@@ -246,6 +256,8 @@ void TTavreneForm::EyearChange() {
     }
     UDyear->setPosition(static_cast<qint16>(year));
     settings_.ShownYear = year;
+    // A month moved together with the year is in the month control already.
+    settings_.ShownMonth = UDmonth->position();
     PatchEquinoxRows(holidayTable_, year);
     BuildMonth(monthGrid_, holidayTable_, UDyear->position(), UDmonth->position());
     HideHoverTip(); // its reading belonged to the old month
@@ -290,16 +302,41 @@ void TTavreneForm::DrawMonthPage() {
     if (pageBitmap_.isNull()) {
         return;
     }
-    gridTop_ = tavrene::DrawMonthPage(pageBitmap_, pageSource());
+    gridTop_ = DrawZoomedMonthPage(pageBitmap_, pageSource(), settings_.Zoom);
 }
 
-void TTavreneForm::PNTBmainMouseMove(QPoint position) {
+void TTavreneForm::applyZoom(int percent) {
+    if (percent == settings_.Zoom || !IsZoomStep(percent) || pageBitmap_.isNull()) {
+        return;
+    }
+    // The old page stays until the new one is had: a failure leaves the window as it was.
+    QImage page = CreateZoomedPageBitmap(devicePixelRatioF(), percent);
+    if (page.isNull()) {
+        ShowErrorMessage(this, MemoryAbortMessage());
+        return;
+    }
+    HideHoverTip(); // its place belonged to the old size
+    pageBitmap_ = std::move(page);
+    settings_.Zoom = percent;
+    showZoomedSize();
+    DrawMonthPage();
+    PNTBmain->update();
+}
+
+// The paint box and the scroll box's page take the zoomed size; the page stays at the top left.
+void TTavreneForm::showZoomedSize() {
+    PNTBmain->setZoom(settings_.Zoom);
+    Pmain->setFixedSize(PNTBmain->size());
+}
+
+void TTavreneForm::PNTBmainMouseMove(QPoint pagePosition, QPoint widgetPosition) {
     if (hoverTip_ == nullptr) {
         return;
     }
     hoverTip_->Apply(HitTestHoverTip(monthGrid_, settings_.options.ShowEto != 0, gridTop_,
-                                     position.x(), position.y(), settings_.options.ShowRokuyo != 0),
-                     PNTBmain->mapToGlobal(position));
+                                     pagePosition.x(), pagePosition.y(),
+                                     settings_.options.ShowRokuyo != 0),
+                     PNTBmain->mapToGlobal(widgetPosition));
 }
 
 // A tip left shown would stay over whatever comes under it, with a reading that no longer

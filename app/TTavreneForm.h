@@ -19,12 +19,14 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollArea;
 
 namespace tavrene {
 
 class HelpLauncher;
 class HoverTip;
+class MonthNavigator;
 class PagePaintBox;
 class PrintController;
 class TDaysForm;
@@ -56,6 +58,7 @@ class TTavreneForm : public QMainWindow {
     int shownYear() const { return settings_.ShownYear; }
     int shownMonth() const { return settings_.ShownMonth; }
     const AppOptions& appOptions() const { return settings_.options; }
+    int zoom() const { return settings_.Zoom; }
     const MonthGrid& monthGrid() const { return monthGrid_; }
     const HolidayTable& holidayTable() const { return holidayTable_; }
     const QImage& pageBitmap() const { return pageBitmap_; }
@@ -76,12 +79,17 @@ class TTavreneForm : public QMainWindow {
     // What the window does not need to be seen: the icon and the printer, after the first paint.
     void finishStart();
     void createMenus();
+    void createNavigator();
     void connectHandlers();
 
     void EyearChange();
     void EmonthChange();
     void DrawMonthPage();
-    void PNTBmainMouseMove(QPoint position);
+    // Draws the page at a new zoom step; an unknown step or a page too large for the memory
+    // leaves the zoom as it is.
+    void applyZoom(int percent);
+    void showZoomedSize();
+    void PNTBmainMouseMove(QPoint pagePosition, QPoint widgetPosition);
     void HideHoverTip();
     void OpenDaysForm();
     void OpenSettingForm();
@@ -108,6 +116,7 @@ class TTavreneForm : public QMainWindow {
     QAction* MMFIpreview = nullptr;
     QAction* MMFIprint = nullptr;
     QAction* MMFIexit = nullptr;
+    QMenu* MMview = nullptr;
     QAction* MMVIdays = nullptr;
     QAction* MMOIsetting = nullptr;
     QAction* MMHIhelp = nullptr;
@@ -127,6 +136,7 @@ class TTavreneForm : public QMainWindow {
     PrintState printState_;
     WindowPlacement* placement_ = nullptr;
     PrintController* print_ = nullptr;
+    MonthNavigator* navigator_ = nullptr;
     HoverTip* hoverTip_ = nullptr;
     TDaysForm* daysForm_ = nullptr;
     std::unique_ptr<HelpLauncher> help_;

@@ -1,6 +1,7 @@
 target_sources(tavrene_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TTavreneForm.h ${CMAKE_CURRENT_LIST_DIR}/TTavreneForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PagePaintBox.h ${CMAKE_CURRENT_LIST_DIR}/PagePaintBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MonthNavigator.h ${CMAKE_CURRENT_LIST_DIR}/MonthNavigator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunApplication.h ${CMAKE_CURRENT_LIST_DIR}/RunApplication.cpp
 )
 

@@ -263,9 +263,16 @@ QImage CreatePageBitmap(double devicePixelRatio) {
 }
 
 int DrawMonthPage(QImage& page, const PageSource& source) {
+    return DrawMonthPage(page, source, 1.0);
+}
+
+int DrawMonthPage(QImage& page, const PageSource& source, double zoom) {
     const PageGeometry g = GeometryFor(DeviceScale{}, source);
     page.fill(Qt::white);
     QPainter painter(&page);
+    if (zoom != 1.0) {
+        painter.scale(zoom, zoom);
+    }
     painter.translate(calendarOrigin.x, calendarOrigin.y);
     const bool todayShown = source.todayYear == source.year && source.todayMonth == source.month;
     DrawPage(painter, g, source, todayShown ? source.todayDay : 0, LineWidth::LogicalPixel);

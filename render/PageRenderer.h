@@ -44,6 +44,9 @@ QImage CreatePageBitmap(double devicePixelRatio);
 // Draws the whole page onto page (800 x 730 logical pixels, any device pixel ratio) and returns
 // gridTop, the top of the first week row: 112 with the sexagenary names, 96 without.
 int DrawMonthPage(QImage& page, const PageSource& source);
+// The same at a zoom: each page pixel drawn zoom times as large, on a page bitmap that much
+// larger. gridTop stays in page pixels.
+int DrawMonthPage(QImage& page, const PageSource& source, double zoom);
 
 // Copies the page bitmap to the same rectangle of a paint box's painter, a plain copy. The
 // painter keeps the source composition mode.
