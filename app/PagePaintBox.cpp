@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -35,10 +36,11 @@ QPoint PagePaintBox::widgetToPage(QPointF position) const {
     return {qFloor(position.x() * 100 / zoom_), qFloor(position.y() * 100 / zoom_)};
 }
 
-void PagePaintBox::paintEvent(QPaintEvent*) {
+void PagePaintBox::paintEvent(QPaintEvent* event) {
     if (page_->isNull()) {
         return;
     }
+    emit aboutToPaint(event->rect());
     QPainter painter(this);
     CopyPageToPaintBox(painter, *page_);
 }

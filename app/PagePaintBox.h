@@ -30,6 +30,9 @@ class PagePaintBox : public QWidget {
     // The pointer in whole page pixels, and where it is on this widget.
     void mouseMoved(QPoint pagePosition, QPoint widgetPosition);
     void pointerLeft();
+    // Before the rectangle (this widget's coordinates) is copied from the page: the owner draws
+    // any part of the page there that it has not drawn yet.
+    void aboutToPaint(const QRect& rect);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

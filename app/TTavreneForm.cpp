@@ -176,6 +176,7 @@ void TTavreneForm::connectHandlers() {
     connect(Emonth, &QLineEdit::textChanged, this, &TTavreneForm::EmonthChange);
     connect(PNTBmain, &PagePaintBox::mouseMoved, this, &TTavreneForm::PNTBmainMouseMove);
     connect(PNTBmain, &PagePaintBox::pointerLeft, this, &TTavreneForm::HideHoverTip);
+    connect(PNTBmain, &PagePaintBox::aboutToPaint, this, &TTavreneForm::drawPageWhereShown);
     connect(MMFIpagesetup, &QAction::triggered, print_, &PrintController::PageSetupCommand);
     connect(MMFIpreview, &QAction::triggered, print_, &PrintController::PreviewCommand);
     connect(MMFIprint, &QAction::triggered, print_, &PrintController::PrintCommand);
@@ -302,7 +303,20 @@ void TTavreneForm::DrawMonthPage() {
     if (pageBitmap_.isNull()) {
         return;
     }
-    gridTop_ = DrawZoomedMonthPage(pageBitmap_, pageSource(), settings_.Zoom);
+    // A zoomed page can be many times the screen: only what is in view is drawn now, the rest
+    // as it comes into view (a hidden window draws everything).
+    const QRect shown =
+        settings_.Zoom == kNormalZoom ? QRect() : PNTBmain->visibleRegion().boundingRect();
+    gridTop_ = DrawZoomedMonthPage(pageBitmap_, pageSource(), settings_.Zoom, shown);
+    pageNotDrawn_ = shown.isEmpty() ? QRegion() : QRegion(PNTBmain->rect()).subtracted(shown);
+}
+
+void TTavreneForm::drawPageWhereShown(const QRect& rect) {
+    const QRect area = pageNotDrawn_.intersected(rect).boundingRect();
+    if (!area.isEmpty()) {
+        DrawZoomedMonthPage(pageBitmap_, pageSource(), settings_.Zoom, area);
+        pageNotDrawn_ -= area;
+    }
 }
 
 void TTavreneForm::applyZoom(int percent) {

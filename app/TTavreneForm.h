@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QImage>
 #include <QMainWindow>
+#include <QRegion>
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,7 @@ class TTavreneForm : public QMainWindow {
     int zoom() const { return settings_.Zoom; }
     const MonthGrid& monthGrid() const { return monthGrid_; }
     const HolidayTable& holidayTable() const { return holidayTable_; }
+    // At a zoom other than 100 %, drawn where the page has been in view since it last changed.
     const QImage& pageBitmap() const { return pageBitmap_; }
     int gridTop() const { return gridTop_; }
     const PrintState& printState() const { return printState_; }
@@ -85,6 +87,7 @@ class TTavreneForm : public QMainWindow {
     void EyearChange();
     void EmonthChange();
     void DrawMonthPage();
+    void drawPageWhereShown(const QRect& rect);
     // Draws the page at a new zoom step; an unknown step or a page too large for the memory
     // leaves the zoom as it is.
     void applyZoom(int percent);
@@ -132,6 +135,7 @@ class TTavreneForm : public QMainWindow {
     HolidayTable holidayTable_ = kDefaultHolidayTable;
     MonthGrid monthGrid_;
     QImage pageBitmap_;
+    QRegion pageNotDrawn_; // at a zoom: what has not come into view since the page changed
     int gridTop_ = 0;
     PrintState printState_;
     WindowPlacement* placement_ = nullptr;

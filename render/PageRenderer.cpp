@@ -202,9 +202,11 @@ void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& sou
 }
 
 // Walks the days as the grid was filled: from the 1st's column of row 0, row by row, stopping
-// after the row that holds the last day. markedDay gets today's outline; 0 marks none.
+// after the row that holds the last day. markedDay gets today's outline; 0 marks none. A cell
+// wholly outside a non-null shown area is left out: large text is drawn as outlines, which
+// cost their time even where a clip then drops every pixel.
 void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
-              const PageSource& source, int markedDay) {
+              const PageSource& source, int markedDay, const QRect& shown) {
     const MonthGrid& grid = *source.grid;
     int day = 1;
     for (int row = 0; row < kGridRows && day <= grid.daysInMonth; ++row) {
@@ -212,6 +214,10 @@ void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
         for (int column = firstColumn; column < kGridColumns && day <= grid.daysInMonth;
              ++column, ++day) {
             const LayoutPoint origin = CellOrigin(g, row, column);
+            if (!shown.isNull() &&
+                !shown.intersects(QRect(origin.x, origin.y, g.columnPitch + 1, g.rowPitch + 1))) {
+                continue;
+            }
             if (day == markedDay) {
                 DrawTodayOutline(lines, origin);
             }
@@ -223,12 +229,12 @@ void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
 
 // The one layout walk. The painter's origin is the page's top-left in device pixels.
 void DrawPage(QPainter& painter, const PageGeometry& g, const PageSource& source, int markedDay,
-              LineWidth lineWidth) {
+              LineWidth lineWidth, const QRect& shown = {}) {
     LinePainter lines(painter, lineWidth);
     DrawHeading(painter, g, source);
     DrawGridLines(lines, g);
     DrawWeekdayInitials(painter, g);
-    DrawDays(painter, lines, g, source, markedDay);
+    DrawDays(painter, lines, g, source, markedDay, shown);
 }
 
 PageGeometry GeometryFor(const DeviceScale& scale, const PageSource& source) {
@@ -263,19 +269,31 @@ QImage CreatePageBitmap(double devicePixelRatio) {
 }
 
 int DrawMonthPage(QImage& page, const PageSource& source) {
-    return DrawMonthPage(page, source, 1.0);
+    return DrawMonthPage(page, source, 1.0, QRect());
 }
 
-int DrawMonthPage(QImage& page, const PageSource& source, double zoom) {
+int DrawMonthPage(QImage& page, const PageSource& source, double zoom, const QRect& area) {
     const PageGeometry g = GeometryFor(DeviceScale{}, source);
-    page.fill(Qt::white);
+    if (area.isNull()) {
+        page.fill(Qt::white);
+    }
     QPainter painter(&page);
+    QRect shown;
+    if (!area.isNull()) {
+        painter.fillRect(area, Qt::white);
+        painter.setClipRect(area);
+        // In page pixels relative to the grid's origin, rounded outwards.
+        shown = QRectF(QPointF(area.topLeft()) / zoom, QSizeF(area.size()) / zoom)
+                    .toAlignedRect()
+                    .adjusted(-1, -1, 1, 1)
+                    .translated(-calendarOrigin.x, -calendarOrigin.y);
+    }
     if (zoom != 1.0) {
         painter.scale(zoom, zoom);
     }
     painter.translate(calendarOrigin.x, calendarOrigin.y);
     const bool todayShown = source.todayYear == source.year && source.todayMonth == source.month;
-    DrawPage(painter, g, source, todayShown ? source.todayDay : 0, LineWidth::LogicalPixel);
+    DrawPage(painter, g, source, todayShown ? source.todayDay : 0, LineWidth::LogicalPixel, shown);
     return calendarOrigin.y + g.ruleTop;
 }
 

@@ -23,13 +23,14 @@ QImage CreateZoomedPageBitmap(double devicePixelRatio, int zoomPercent) {
     return page;
 }
 
-int DrawZoomedMonthPage(QImage& page, const PageSource& source, int zoomPercent) {
+int DrawZoomedMonthPage(QImage& page, const PageSource& source, int zoomPercent,
+                        const QRect& area) {
     if (zoomPercent == kNormalZoom) {
         return DrawMonthPage(page, source);
     }
     // The painter's conversion is the zoom on top of the bitmap's ratio: lines, text and boxes
     // are laid out at zoom × ratio device pixels, and the paint box copies the bitmap one to one.
-    return DrawMonthPage(page, source, zoomPercent / 100.0);
+    return DrawMonthPage(page, source, zoomPercent / 100.0, area);
 }
 
 } // namespace tavrene

@@ -14,8 +14,10 @@ namespace tavrene {
 // memory cannot be had.
 QImage CreateZoomedPageBitmap(double devicePixelRatio, int zoomPercent);
 
-// DrawMonthPage at the zoom onto a bitmap of CreateZoomedPageBitmap. Returns gridTop in page
-// pixels (at 100 %), where the hover hit test looks.
-int DrawZoomedMonthPage(QImage& page, const PageSource& source, int zoomPercent);
+// DrawMonthPage at the zoom onto a bitmap of CreateZoomedPageBitmap; at other zooms than 100 %
+// only the area (the bitmap's logical pixels, as the paint box's) when it is not null. Returns
+// gridTop in page pixels (at 100 %), where the hover hit test looks.
+int DrawZoomedMonthPage(QImage& page, const PageSource& source, int zoomPercent,
+                        const QRect& area = {});
 
 } // namespace tavrene

@@ -350,3 +350,27 @@ TEST_F(NavigatorTest, ZoomIsKeptInTheSettingsFile) {
     EXPECT_EQ(form->zoom(), 125);
     EXPECT_EQ(PaintBox()->width(), 1000);
 }
+
+// A zoomed page is drawn where it is in view when the month changes, and the rest as it comes
+// into view: all of it is then the page a window opened on that month draws in one go.
+TEST_F(NavigatorTest, ZoomedPageIsWholeOnceEveryPartHasBeenInView) {
+    Open(2013, 3, "[Form]\nZoom=300\n");
+    QTest::keyClick(ScrollBox(), Qt::Key_PageDown);
+    ScrollBox()->verticalScrollBar()->setValue(ScrollBox()->verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    const QImage shown = PaintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QFile file(dir.filePath(QStringLiteral("Tavrene.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Form]\nZoom=300\n[Option]\nYrmn=0\nEto=1\nYear=2013\nMonth=4\n");
+    file.close();
+    StartupEnvironment environment;
+    environment.exeDir = dir.path() + QLatin1Char('/');
+    environment.clock = [] { return kToday; };
+    TTavreneForm direct(environment);
+    ASSERT_TRUE(direct.FormCreate());
+    const QImage whole = direct.pageBitmap().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), whole.size());
+    EXPECT_TRUE(shown == whole);
+    EXPECT_TRUE(form->pageBitmap().convertToFormat(QImage::Format_RGB32) == whole);
+}
