@@ -165,8 +165,9 @@ void TTavreneForm::createMenus() {
     }
 }
 
+// The month keys, the wheel and the zoom, with their menu items; a child of the window.
 void TTavreneForm::createNavigator() {
-    navigator_ = new MonthNavigator(
+    new MonthNavigator(
         {this, MMview, UDyear, UDmonth, SCBXmain}, todayDate_,
         {[this] { return settings_.Zoom; }, [this](int percent) { applyZoom(percent); }}, this);
 }
@@ -197,6 +198,10 @@ bool TTavreneForm::FormCreate() {
     // Drawn at the screen's pixel density so that the page stays sharp; laid out in
     // logical pixels.
     pageBitmap_ = CreateZoomedPageBitmap(devicePixelRatioF(), settings_.Zoom);
+    if (pageBitmap_.isNull() && settings_.Zoom != kNormalZoom) {
+        settings_.Zoom = kNormalZoom; // rather the page at 100 % than none
+        pageBitmap_ = CreatePageBitmap(devicePixelRatioF());
+    }
     if (pageBitmap_.isNull()) {
         ShowErrorMessage(this, MemoryQuitMessage());
         return false;

@@ -27,7 +27,6 @@ namespace tavrene {
 
 class HelpLauncher;
 class HoverTip;
-class MonthNavigator;
 class PagePaintBox;
 class PrintController;
 class TDaysForm;
@@ -140,7 +139,6 @@ class TTavreneForm : public QMainWindow {
     PrintState printState_;
     WindowPlacement* placement_ = nullptr;
     PrintController* print_ = nullptr;
-    MonthNavigator* navigator_ = nullptr;
     HoverTip* hoverTip_ = nullptr;
     TDaysForm* daysForm_ = nullptr;
     std::unique_ptr<HelpLauncher> help_;

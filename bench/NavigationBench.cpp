@@ -1,8 +1,8 @@
 // Month keys and zoom steps through the real main window, each up to the repainted page as the
 // user sees it: the key goes through Qt's shortcut handling to the window's month path, and the
-// paint box repaints. Run once as it is and once with QT_SCALE_FACTOR=2 for a ratio 2 screen.
+// paint box repaints. Part of bench_mainwindow; run it once as it is and once with
+// QT_SCALE_FACTOR=2 for a ratio 2 screen.
 #include "app/TTavreneForm.h"
-#include "render/PageFonts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -97,15 +97,3 @@ void BM_ZoomStepToRepaint(benchmark::State& st) {
 BENCHMARK(BM_ZoomStepToRepaint)->Arg(110)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    RegisterPageFontSubstitution();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
