@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QString>
 #include <QStringView>
+#include <QTransform>
 
 #include <algorithm>
 #include <cstdint>
@@ -36,12 +37,20 @@ QString ToQString(std::u16string_view text) {
 // How a one-pixel line is drawn. The screen's lines are one logical pixel, filled rectangles
 // that grow with the screen's pixel ratio; a printer's are one device pixel at every density, a
 // cosmetic pen stroked through the pixel centres, so that a vector device keeps them as lines
-// (the thinnest its output can show) and a bitmap gets exactly the same pixels.
-enum class LineWidth { LogicalPixel, DevicePixel };
+// (the thinnest its output can show) and a bitmap gets exactly the same pixels. A zoomed
+// screen page's are the zoom's whole number of device pixels wide at their rounded places: a
+// filled rectangle 1.1 pixels high would be one pixel here and two there, and one 0.5 pixels
+// high none at all.
+enum class LineWidth { LogicalPixel, DevicePixel, ZoomedPixel };
 
 class LinePainter {
   public:
-    LinePainter(QPainter& painter, LineWidth width) : painter_(painter), width_(width) {}
+    LinePainter(QPainter& painter, LineWidth width) : painter_(painter), width_(width) {
+        if (width_ == LineWidth::ZoomedPixel) {
+            toDevice_ = painter.deviceTransform();
+            thickness_ = std::max(1, qRound(toDevice_.m11()));
+        }
+    }
 
     void SetColor(const QColor& color) {
         color_ = color;
@@ -60,7 +69,9 @@ class LinePainter {
         if (right <= left) {
             return;
         }
-        if (width_ == LineWidth::LogicalPixel) {
+        if (width_ == LineWidth::ZoomedPixel) {
+            FillDevice(X(left), Y(y), X(right), Y(y) + thickness_);
+        } else if (width_ == LineWidth::LogicalPixel) {
             painter_.fillRect(QRect(left, y, right - left, 1), color_);
         } else {
             painter_.drawLine(QPointF(left + 0.5, y + 0.5), QPointF(right - 0.5, y + 0.5));
@@ -72,25 +83,60 @@ class LinePainter {
         if (bottom <= top) {
             return;
         }
-        if (width_ == LineWidth::LogicalPixel) {
+        if (width_ == LineWidth::ZoomedPixel) {
+            FillDevice(X(x), Y(top), X(x) + thickness_, Y(bottom));
+        } else if (width_ == LineWidth::LogicalPixel) {
             painter_.fillRect(QRect(x, top, 1, bottom - top), color_);
         } else {
             painter_.drawLine(QPointF(x + 0.5, top + 0.5), QPointF(x + 0.5, bottom - 0.5));
         }
     }
 
-    // The outline of a rectangle whose right and bottom edges are exclusive.
-    void Outline(int left, int top, int right, int bottom) {
-        Horizontal(left, right, top);
-        Horizontal(left, right, bottom - 1);
-        Vertical(left, top, bottom);
-        Vertical(right - 1, top, bottom);
+    // The outline of a rectangle whose right and bottom edges are exclusive, lines pixels wide
+    // inwards.
+    void Outline(int left, int top, int right, int bottom, int lines = 1) {
+        if (width_ == LineWidth::ZoomedPixel) {
+            // The sides end where the other sides' snapped lines end: no corner sticks out.
+            const int w = lines * thickness_;
+            const int l = X(left);
+            const int t = Y(top);
+            const int r = X(right - lines) + w;
+            const int b = Y(bottom - lines) + w;
+            FillDevice(l, t, r, t + w);
+            FillDevice(l, b - w, r, b);
+            FillDevice(l, t, l + w, b);
+            FillDevice(r - w, t, r, b);
+            return;
+        }
+        for (int i = 0; i < lines; ++i) {
+            Horizontal(left + i, right - i, top + i);
+            Horizontal(left + i, right - i, bottom - 1 - i);
+            Vertical(left + i, top + i, bottom - i);
+            Vertical(right - 1 - i, top + i, bottom - i);
+        }
     }
 
   private:
+    int X(int v) const { return qRound(toDevice_.m11() * v + toDevice_.dx()); }
+    int Y(int v) const { return qRound(toDevice_.m22() * v + toDevice_.dy()); }
+
+    // The device pixels [left, right) x [top, bottom), whatever the painter's conversion.
+    void FillDevice(int left, int top, int right, int bottom) {
+        if (right <= left || bottom <= top) {
+            return;
+        }
+        const qreal ratio = painter_.device()->devicePixelRatio();
+        painter_.save();
+        painter_.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        painter_.fillRect(QRect(left, top, right - left, bottom - top), color_);
+        painter_.restore();
+    }
+
     QPainter& painter_;
     LineWidth width_;
     QColor color_;
+    QTransform toDevice_;
+    int thickness_ = 1;
 };
 
 // A text whose cell's top-left corner is (left, top), in the painter's current font.
@@ -156,10 +202,11 @@ void DrawWeekdayInitials(QPainter& painter, const PageGeometry& g) {
 
 void DrawTodayOutline(LinePainter& lines, LayoutPoint cell) {
     lines.SetColor(ToQColor(kColorLime));
-    for (const int inset : {kTodayOuterInset, kTodayInnerInset}) {
-        lines.Outline(cell.x + inset, cell.y + inset, cell.x + CELL_SIZE - inset + 1,
-                      cell.y + CELL_SIZE - inset + 1);
-    }
+    // One outline per inset, from the outer one inwards.
+    lines.Outline(cell.x + kTodayOuterInset, cell.y + kTodayOuterInset,
+                  cell.x + CELL_SIZE - kTodayOuterInset + 1,
+                  cell.y + CELL_SIZE - kTodayOuterInset + 1,
+                  kTodayInnerInset - kTodayOuterInset + 1);
 }
 
 bool HasHolidayName(const DayCell& cell) {
@@ -293,7 +340,8 @@ int DrawMonthPage(QImage& page, const PageSource& source, double zoom, const QRe
     }
     painter.translate(calendarOrigin.x, calendarOrigin.y);
     const bool todayShown = source.todayYear == source.year && source.todayMonth == source.month;
-    DrawPage(painter, g, source, todayShown ? source.todayDay : 0, LineWidth::LogicalPixel, shown);
+    DrawPage(painter, g, source, todayShown ? source.todayDay : 0,
+             zoom != 1.0 ? LineWidth::ZoomedPixel : LineWidth::LogicalPixel, shown);
     return calendarOrigin.y + g.ruleTop;
 }
 
