@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace tavrene;
 using namespace tavrene::test;
 
@@ -75,4 +78,28 @@ TEST(ZoomedPage, ZoomDrawsAtTheZoomedDensity) {
     QImage normal = CreateZoomedPageBitmap(1.0, 100);
     DrawZoomedMonthPage(normal, source, 100);
     EXPECT_TRUE(normal == DrawScreenPage(source));
+}
+
+// Across a week row, away from any text, a zoomed page shows the eight vertical grid lines, all
+// as wide as the zoom makes one page pixel, rounded: none thicker than another, none lost.
+TEST(ZoomedPage, GridLinesAreEvenAtEveryZoom) {
+    const BuiltMonth m(2026, 12);
+    for (const int zoom : kZoomSteps) {
+        SCOPED_TRACE(zoom);
+        QImage page = CreateZoomedPageBitmap(1.0, zoom);
+        const int gridTop = DrawZoomedMonthPage(page, m.Source(true), zoom);
+        const int y = (gridTop + 70) * zoom / 100;
+        std::vector<int> runs;
+        for (int x = 0; x < page.width(); ++x) {
+            const bool black = page.pixel(x, y) == kBlack.rgb();
+            const bool after = x > 0 && page.pixel(x - 1, y) == kBlack.rgb();
+            if (black && !after) {
+                runs.push_back(1);
+            } else if (black) {
+                ++runs.back();
+            }
+        }
+        const int width = std::max(1, (zoom + 50) / 100);
+        EXPECT_EQ(runs, std::vector<int>(8, width));
+    }
 }
