@@ -17,6 +17,7 @@ struct AppOptions {
 
 struct AppSettings {
     Bounds form{0, 0, 806, 859};   // Form/Left, Top, Width, Height
+    int Zoom = 100;                // Form/Zoom: the page on the screen, percent
     int SettingFormLeft = 0;       // Option/Left
     int SettingFormTop = 0;        // Option/Top
     AppOptions options;            // Option/Yrmn, Option/Eto

@@ -1,9 +1,11 @@
 #include "app/PagePaintBox.h"
 
 #include "render/PageRenderer.h"
+#include "render/ZoomSteps.h"
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -14,10 +16,31 @@ PagePaintBox::PagePaintBox(const QImage* page, QWidget* parent) : QWidget(parent
     setMouseTracking(true);
 }
 
-void PagePaintBox::paintEvent(QPaintEvent*) {
+void PagePaintBox::setZoom(int percent) {
+    zoom_ = percent;
+    const PageExtent extent = ZoomedPageExtent(percent);
+    resize(extent.width, extent.height);
+}
+
+QRectF PagePaintBox::pageToWidget(const QRectF& pageRect) const {
+    const double scale = zoom_ / 100.0;
+    return {pageRect.x() * scale, pageRect.y() * scale, pageRect.width() * scale,
+            pageRect.height() * scale};
+}
+
+QPoint PagePaintBox::widgetToPage(QPointF position) const {
+    // Rounding would move every box edge by up to half a pixel.
+    if (zoom_ == kNormalZoom) {
+        return {qFloor(position.x()), qFloor(position.y())};
+    }
+    return {qFloor(position.x() * 100 / zoom_), qFloor(position.y() * 100 / zoom_)};
+}
+
+void PagePaintBox::paintEvent(QPaintEvent* event) {
     if (page_->isNull()) {
         return;
     }
+    emit aboutToPaint(event->rect());
     QPainter painter(this);
     CopyPageToPaintBox(painter, *page_);
     if (focusBox_) {
@@ -26,7 +49,11 @@ void PagePaintBox::paintEvent(QPaintEvent*) {
 }
 
 QRect PagePaintBox::pageToWidget(const LayoutBox& box) const {
-    return QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
+    // The widget pixels the box covers at the zoom: at 100 % exactly the box's own pixels.
+    const QRectF area = pageToWidget(QRectF(box.left, box.top, box.right - box.left,
+                                            box.bottom - box.top));
+    return QRect(QPoint(qFloor(area.left()), qFloor(area.top())),
+                 QPoint(qCeil(area.right()) - 1, qCeil(area.bottom()) - 1));
 }
 
 void PagePaintBox::setFocusBox(std::optional<LayoutBox> box) {
@@ -44,9 +71,8 @@ void PagePaintBox::setFocusBox(std::optional<LayoutBox> box) {
 }
 
 void PagePaintBox::mouseMoveEvent(QMouseEvent* event) {
-    // Rounding would move every box edge by up to half a pixel.
     const QPointF position = event->position();
-    emit mouseMoved(QPoint(qFloor(position.x()), qFloor(position.y())));
+    emit mouseMoved(widgetToPage(position), QPoint(qFloor(position.x()), qFloor(position.y())));
 }
 
 void PagePaintBox::leaveEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #include "render/PageLayout.h"
 
 #include <QRect>
+#include <QRectF>
 #include <QWidget>
 
 #include <optional>
@@ -12,7 +13,8 @@ class QImage;
 namespace tavrene {
 
 // Shows the month page by copying its bitmap; never draws the page itself and never erases
-// its background first.
+// its background first. The page may be zoomed: the box then takes the zoomed size, and
+// positions on it are turned back into page pixels, the layout's own coordinates.
 class PagePaintBox : public QWidget {
     Q_OBJECT
   public:
@@ -27,10 +29,24 @@ class PagePaintBox : public QWidget {
     void setFocusBox(std::optional<LayoutBox> box);
     std::optional<LayoutBox> focusBox() const { return focusBox_; }
 
+    // Takes the size of the page at the zoom (a percentage of the page's own size).
+    void setZoom(int percent);
+    int zoom() const { return zoom_; }
+
+    // A rectangle of the page (page pixels, as the layout gives them) in this widget's
+    // coordinates at the current zoom: where it is on the screen, zoom included.
+    QRectF pageToWidget(const QRectF& pageRect) const;
+    // The page pixel under a position of this widget: the pixel it is in, also at fractional
+    // scale factors and zooms.
+    QPoint widgetToPage(QPointF position) const;
+
   signals:
-    // The pointer in whole page pixels: the pixel it is in, also at fractional scale factors.
-    void mouseMoved(QPoint position);
+    // The pointer in whole page pixels, and where it is on this widget.
+    void mouseMoved(QPoint pagePosition, QPoint widgetPosition);
     void pointerLeft();
+    // Before the rectangle (this widget's coordinates) is copied from the page: the owner draws
+    // any part of the page there that it has not drawn yet.
+    void aboutToPaint(const QRect& rect);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +56,7 @@ class PagePaintBox : public QWidget {
   private:
     const QImage* page_;
     std::optional<LayoutBox> focusBox_;
+    int zoom_ = 100;
 };
 
 } // namespace tavrene

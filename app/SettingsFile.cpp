@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include "app/IniText.h"
+#include "render/ZoomSteps.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -38,7 +39,7 @@ std::uint8_t AsFlag(int value) {
 }
 
 // In the order in which they are read and written; a new file lists them so.
-const std::array<SettingsKey, 18> kKeys{{
+const std::array<SettingsKey, 19> kKeys{{
     {"Form", "Left", 0, [](const AppSettings& s) { return s.form.left; },
      [](AppSettings& s, int v) { s.form.left = v; }},
     {"Form", "Top", 0, [](const AppSettings& s) { return s.form.top; },
@@ -47,6 +48,9 @@ const std::array<SettingsKey, 18> kKeys{{
      [](AppSettings& s, int v) { s.form.width = v; }},
     {"Form", "Height", 600, [](const AppSettings& s) { return s.form.height; },
      [](AppSettings& s, int v) { s.form.height = v; }},
+    // Added later, like Rokuyo and Sekki below; a zoom that is not one of the steps is 100 %.
+    {"Form", "Zoom", kNormalZoom, [](const AppSettings& s) { return s.Zoom; },
+     [](AppSettings& s, int v) { s.Zoom = ZoomFromSettings(v); }, true},
     {"Option", "Left", 0, [](const AppSettings& s) { return s.SettingFormLeft; },
      [](AppSettings& s, int v) { s.SettingFormLeft = v; }},
     {"Option", "Top", 0, [](const AppSettings& s) { return s.SettingFormTop; },

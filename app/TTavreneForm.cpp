@@ -3,6 +3,7 @@
 
 #include "app/ExportCommand.h"
 #include "app/HelpLauncher.h"
+#include "app/MonthNavigator.h"
 #include "app/PageAccessible.h"
 #include "app/PageCursor.h"
 #include "app/PagePaintBox.h"
@@ -18,6 +19,8 @@
 #include "render/HoverHitTest.h"
 #include "render/HoverTip.h"
 #include "render/PageLayout.h"
+#include "render/ZoomSteps.h"
+#include "render/ZoomedPage.h"
 #include "tools/TDaysForm.h"
 
 #include <QApplication>
@@ -60,6 +63,7 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     InstallPageAccessible();
     createControls();
     createMenus();
+    createNavigator();
     placement_ = new WindowPlacement(this);
     print_ =
         new PrintController(this, printState_, settings_.preview, [this] { return pageSource(); });
@@ -158,8 +162,8 @@ void TTavreneForm::createMenus() {
     MMFIexit = file->addAction(QStringLiteral("終了(&X)"));
     MMFIexit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    MMVIdays = view->addAction(QStringLiteral("日数計算(&D)..."));
+    MMview = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    MMVIdays = MMview->addAction(QStringLiteral("日数計算(&D)..."));
 
     QMenu* setting = menuBar()->addMenu(QStringLiteral("設定(&O)"));
     MMOIsetting = setting->addAction(QStringLiteral("環境設定(&S)..."));
@@ -191,11 +195,19 @@ void TTavreneForm::createMenus() {
     }
 }
 
+// The month keys, the wheel and the zoom, with their menu items; a child of the window.
+void TTavreneForm::createNavigator() {
+    new MonthNavigator(
+        {this, MMview, UDyear, UDmonth, SCBXmain}, todayDate_,
+        {[this] { return settings_.Zoom; }, [this](int percent) { applyZoom(percent); }}, this);
+}
+
 void TTavreneForm::connectHandlers() {
     connect(Eyear, &QLineEdit::textChanged, this, &TTavreneForm::EyearChange);
     connect(Emonth, &QLineEdit::textChanged, this, &TTavreneForm::EmonthChange);
     connect(PNTBmain, &PagePaintBox::mouseMoved, this, &TTavreneForm::PNTBmainMouseMove);
     connect(PNTBmain, &PagePaintBox::pointerLeft, this, &TTavreneForm::HideHoverTip);
+    connect(PNTBmain, &PagePaintBox::aboutToPaint, this, &TTavreneForm::drawPageWhereShown);
     connect(MMFIpagesetup, &QAction::triggered, print_, &PrintController::PageSetupCommand);
     connect(MMFIpreview, &QAction::triggered, print_, &PrintController::PreviewCommand);
     connect(MMFIprint, &QAction::triggered, print_, &PrintController::PrintCommand);
@@ -217,11 +229,16 @@ bool TTavreneForm::FormCreate() {
 
     // Drawn at the screen's pixel density so that the page stays sharp; laid out in
     // logical pixels.
-    pageBitmap_ = CreatePageBitmap(devicePixelRatioF());
+    pageBitmap_ = CreateZoomedPageBitmap(devicePixelRatioF(), settings_.Zoom);
+    if (pageBitmap_.isNull() && settings_.Zoom != kNormalZoom) {
+        settings_.Zoom = kNormalZoom; // rather the page at 100 % than none
+        pageBitmap_ = CreatePageBitmap(devicePixelRatioF());
+    }
     if (pageBitmap_.isNull()) {
         ShowErrorMessage(this, MemoryQuitMessage());
         return false;
     }
+    showZoomedSize();
 
     const bool current = settings_.options.StartOnCurrentMonth != 0;
     {
@@ -231,7 +248,6 @@ bool TTavreneForm::FormCreate() {
         UDyear->setPosition(static_cast<qint16>(current ? todayYear_ : settings_.ShownYear));
         UDmonth->setPosition(static_cast<qint16>(current ? todayMonth_ : settings_.ShownMonth));
     }
-    settings_.ShownMonth = UDmonth->position();
     EyearChange(); // patches the equinox rows, builds the month and draws the page
 
     hoverTip_ = new HoverTip(this);
@@ -278,6 +294,8 @@ void TTavreneForm::EyearChange() {
     }
     UDyear->setPosition(static_cast<qint16>(year));
     settings_.ShownYear = year;
+    // A month moved together with the year is in the month control already.
+    settings_.ShownMonth = UDmonth->position();
     PatchEquinoxRows(holidayTable_, year);
     BuildMonth(monthGrid_, holidayTable_, UDyear->position(), UDmonth->position());
     HideHoverTip(); // its reading belonged to the old month
@@ -322,17 +340,55 @@ void TTavreneForm::DrawMonthPage() {
     if (pageBitmap_.isNull()) {
         return;
     }
-    gridTop_ = tavrene::DrawMonthPage(pageBitmap_, pageSource());
+    // A zoomed page can be many times the screen: only what is in view is drawn now, the rest
+    // as it comes into view (a hidden window draws everything).
+    const QRect shown =
+        settings_.Zoom == kNormalZoom ? QRect() : PNTBmain->visibleRegion().boundingRect();
+    gridTop_ = DrawZoomedMonthPage(pageBitmap_, pageSource(), settings_.Zoom, shown);
+    pageNotDrawn_ = shown.isEmpty() ? QRegion() : QRegion(PNTBmain->rect()).subtracted(shown);
     pageCursor_->pageChanged();
 }
 
-void TTavreneForm::PNTBmainMouseMove(QPoint position) {
+void TTavreneForm::drawPageWhereShown(const QRect& rect) {
+    const QRect area = pageNotDrawn_.intersected(rect).boundingRect();
+    if (!area.isEmpty()) {
+        DrawZoomedMonthPage(pageBitmap_, pageSource(), settings_.Zoom, area);
+        pageNotDrawn_ -= area;
+    }
+}
+
+void TTavreneForm::applyZoom(int percent) {
+    if (percent == settings_.Zoom || !IsZoomStep(percent) || pageBitmap_.isNull()) {
+        return;
+    }
+    // The old page stays until the new one is had: a failure leaves the window as it was.
+    QImage page = CreateZoomedPageBitmap(devicePixelRatioF(), percent);
+    if (page.isNull()) {
+        ShowErrorMessage(this, MemoryAbortMessage());
+        return;
+    }
+    HideHoverTip(); // its place belonged to the old size
+    pageBitmap_ = std::move(page);
+    settings_.Zoom = percent;
+    showZoomedSize();
+    DrawMonthPage();
+    PNTBmain->update();
+}
+
+// The paint box and the scroll box's page take the zoomed size; the page stays at the top left.
+void TTavreneForm::showZoomedSize() {
+    PNTBmain->setZoom(settings_.Zoom);
+    Pmain->setFixedSize(PNTBmain->size());
+}
+
+void TTavreneForm::PNTBmainMouseMove(QPoint pagePosition, QPoint widgetPosition) {
     if (hoverTip_ == nullptr) {
         return;
     }
     hoverTip_->Apply(HitTestHoverTip(monthGrid_, settings_.options.ShowEto != 0, gridTop_,
-                                     position.x(), position.y(), settings_.options.ShowRokuyo != 0),
-                     PNTBmain->mapToGlobal(position));
+                                     pagePosition.x(), pagePosition.y(),
+                                     settings_.options.ShowRokuyo != 0),
+                     PNTBmain->mapToGlobal(widgetPosition));
 }
 
 // A tip left shown would stay over whatever comes under it, with a reading that no longer

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QImage>
 #include <QMainWindow>
+#include <QRegion>
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollArea;
 
 namespace tavrene {
@@ -58,8 +60,10 @@ class TTavreneForm : public QMainWindow {
     int shownYear() const { return settings_.ShownYear; }
     int shownMonth() const { return settings_.ShownMonth; }
     const AppOptions& appOptions() const { return settings_.options; }
+    int zoom() const { return settings_.Zoom; }
     const MonthGrid& monthGrid() const { return monthGrid_; }
     const HolidayTable& holidayTable() const { return holidayTable_; }
+    // At a zoom other than 100 %, drawn where the page has been in view since it last changed.
     const QImage& pageBitmap() const { return pageBitmap_; }
     int gridTop() const { return gridTop_; }
     const PrintState& printState() const { return printState_; }
@@ -80,12 +84,18 @@ class TTavreneForm : public QMainWindow {
     // What the window does not need to be seen: the icon and the printer, after the first paint.
     void finishStart();
     void createMenus();
+    void createNavigator();
     void connectHandlers();
 
     void EyearChange();
     void EmonthChange();
     void DrawMonthPage();
-    void PNTBmainMouseMove(QPoint position);
+    void drawPageWhereShown(const QRect& rect);
+    // Draws the page at a new zoom step; an unknown step or a page too large for the memory
+    // leaves the zoom as it is.
+    void applyZoom(int percent);
+    void showZoomedSize();
+    void PNTBmainMouseMove(QPoint pagePosition, QPoint widgetPosition);
     void HideHoverTip();
     void OpenDaysForm();
     void OpenSettingForm();
@@ -115,6 +125,7 @@ class TTavreneForm : public QMainWindow {
     QAction* MMFIrangeprint = nullptr;
     QAction* MMFIexport = nullptr;
     QAction* MMFIexit = nullptr;
+    QMenu* MMview = nullptr;
     QAction* MMVIdays = nullptr;
     QAction* MMOIsetting = nullptr;
     QAction* MMHIhelp = nullptr;
@@ -130,6 +141,7 @@ class TTavreneForm : public QMainWindow {
     HolidayTable holidayTable_ = kDefaultHolidayTable;
     MonthGrid monthGrid_;
     QImage pageBitmap_;
+    QRegion pageNotDrawn_; // at a zoom: what has not come into view since the page changed
     int gridTop_ = 0;
     PrintState printState_;
     WindowPlacement* placement_ = nullptr;

@@ -4,6 +4,7 @@ target_sources(tavrene_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PageCursor.h ${CMAKE_CURRENT_LIST_DIR}/PageCursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PageAccessible.h ${CMAKE_CURRENT_LIST_DIR}/PageAccessible.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PageCellAccessible.h ${CMAKE_CURRENT_LIST_DIR}/PageCellAccessible.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MonthNavigator.h ${CMAKE_CURRENT_LIST_DIR}/MonthNavigator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunApplication.h ${CMAKE_CURRENT_LIST_DIR}/RunApplication.cpp
 )
 

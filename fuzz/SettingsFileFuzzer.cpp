@@ -11,6 +11,7 @@
 
 #include "app/SettingsFile.h"
 #include "fuzz/FuzzCheck.h"
+#include "render/ZoomSteps.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -58,6 +59,7 @@ AppSettings Poisoned() {
     settings.ShownYear = settings.ShownMonth = -7;
     settings.preview = {-7, -7, -7, -7};
     settings.MarginLeft = settings.MarginTop = -7;
+    settings.Zoom = -7;
     return settings;
 }
 
@@ -73,6 +75,8 @@ void CheckValidation(const AppSettings& loaded) {
     FUZZ_CHECK(validated.ShownMonth >= 1 && validated.ShownMonth <= 12);
     FUZZ_CHECK(validated.MarginLeft >= 0 && validated.MarginLeft <= 4000);
     FUZZ_CHECK(validated.MarginTop >= 0 && validated.MarginTop <= 4000);
+    // The zoom is a step as soon as it is read.
+    FUZZ_CHECK(IsZoomStep(loaded.Zoom));
 
     AppSettings expected = loaded;
     expected.ShownYear = Validated(loaded.ShownYear, 1970, 2050, reset.ShownYear);

@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QString>
 #include <QStringView>
+#include <QTransform>
 
 #include <algorithm>
 #include <cstdint>
@@ -34,12 +35,20 @@ QString ToQString(std::u16string_view text) {
 // How a one-pixel line is drawn. The screen's lines are one logical pixel, filled rectangles
 // that grow with the screen's pixel ratio; a printer's are one device pixel at every density, a
 // cosmetic pen stroked through the pixel centres, so that a vector device keeps them as lines
-// (the thinnest its output can show) and a bitmap gets exactly the same pixels.
-enum class LineWidth { LogicalPixel, DevicePixel };
+// (the thinnest its output can show) and a bitmap gets exactly the same pixels. A zoomed
+// screen page's are the zoom's whole number of device pixels wide at their rounded places: a
+// filled rectangle 1.1 pixels high would be one pixel here and two there, and one 0.5 pixels
+// high none at all.
+enum class LineWidth { LogicalPixel, DevicePixel, ZoomedPixel };
 
 class LinePainter {
   public:
-    LinePainter(QPainter& painter, LineWidth width) : painter_(painter), width_(width) {}
+    LinePainter(QPainter& painter, LineWidth width) : painter_(painter), width_(width) {
+        if (width_ == LineWidth::ZoomedPixel) {
+            toDevice_ = painter.deviceTransform();
+            thickness_ = std::max(1, qRound(toDevice_.m11()));
+        }
+    }
 
     void SetColor(const QColor& color) {
         color_ = color;
@@ -58,7 +67,9 @@ class LinePainter {
         if (right <= left) {
             return;
         }
-        if (width_ == LineWidth::LogicalPixel) {
+        if (width_ == LineWidth::ZoomedPixel) {
+            FillDevice(X(left), Y(y), X(right), Y(y) + thickness_);
+        } else if (width_ == LineWidth::LogicalPixel) {
             painter_.fillRect(QRect(left, y, right - left, 1), color_);
         } else {
             painter_.drawLine(QPointF(left + 0.5, y + 0.5), QPointF(right - 0.5, y + 0.5));
@@ -70,25 +81,60 @@ class LinePainter {
         if (bottom <= top) {
             return;
         }
-        if (width_ == LineWidth::LogicalPixel) {
+        if (width_ == LineWidth::ZoomedPixel) {
+            FillDevice(X(x), Y(top), X(x) + thickness_, Y(bottom));
+        } else if (width_ == LineWidth::LogicalPixel) {
             painter_.fillRect(QRect(x, top, 1, bottom - top), color_);
         } else {
             painter_.drawLine(QPointF(x + 0.5, top + 0.5), QPointF(x + 0.5, bottom - 0.5));
         }
     }
 
-    // The outline of a rectangle whose right and bottom edges are exclusive.
-    void Outline(int left, int top, int right, int bottom) {
-        Horizontal(left, right, top);
-        Horizontal(left, right, bottom - 1);
-        Vertical(left, top, bottom);
-        Vertical(right - 1, top, bottom);
+    // The outline of a rectangle whose right and bottom edges are exclusive, lines pixels wide
+    // inwards.
+    void Outline(int left, int top, int right, int bottom, int lines = 1) {
+        if (width_ == LineWidth::ZoomedPixel) {
+            // The sides end where the other sides' snapped lines end: no corner sticks out.
+            const int w = lines * thickness_;
+            const int l = X(left);
+            const int t = Y(top);
+            const int r = X(right - lines) + w;
+            const int b = Y(bottom - lines) + w;
+            FillDevice(l, t, r, t + w);
+            FillDevice(l, b - w, r, b);
+            FillDevice(l, t, l + w, b);
+            FillDevice(r - w, t, r, b);
+            return;
+        }
+        for (int i = 0; i < lines; ++i) {
+            Horizontal(left + i, right - i, top + i);
+            Horizontal(left + i, right - i, bottom - 1 - i);
+            Vertical(left + i, top + i, bottom - i);
+            Vertical(right - 1 - i, top + i, bottom - i);
+        }
     }
 
   private:
+    int X(int v) const { return qRound(toDevice_.m11() * v + toDevice_.dx()); }
+    int Y(int v) const { return qRound(toDevice_.m22() * v + toDevice_.dy()); }
+
+    // The device pixels [left, right) x [top, bottom), whatever the painter's conversion.
+    void FillDevice(int left, int top, int right, int bottom) {
+        if (right <= left || bottom <= top) {
+            return;
+        }
+        const qreal ratio = painter_.device()->devicePixelRatio();
+        painter_.save();
+        painter_.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        painter_.fillRect(QRect(left, top, right - left, bottom - top), color_);
+        painter_.restore();
+    }
+
     QPainter& painter_;
     LineWidth width_;
     QColor color_;
+    QTransform toDevice_;
+    int thickness_ = 1;
 };
 
 // A text whose cell's top-left corner is (left, top), in the painter's current font.
@@ -149,10 +195,11 @@ void DrawWeekdayInitials(QPainter& painter, const PageGeometry& g) {
 
 void DrawTodayOutline(LinePainter& lines, LayoutPoint cell) {
     lines.SetColor(ToQColor(kColorLime));
-    for (const int inset : {kTodayOuterInset, kTodayInnerInset}) {
-        lines.Outline(cell.x + inset, cell.y + inset, cell.x + CELL_SIZE - inset + 1,
-                      cell.y + CELL_SIZE - inset + 1);
-    }
+    // One outline per inset, from the outer one inwards.
+    lines.Outline(cell.x + kTodayOuterInset, cell.y + kTodayOuterInset,
+                  cell.x + CELL_SIZE - kTodayOuterInset + 1,
+                  cell.y + CELL_SIZE - kTodayOuterInset + 1,
+                  kTodayInnerInset - kTodayOuterInset + 1);
 }
 
 // The 二十四節気 name in black under the holiday name (or in its place), and the 六曜.
@@ -194,9 +241,11 @@ void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& sou
 }
 
 // Walks the days as the grid was filled: from the 1st's column of row 0, row by row, stopping
-// after the row that holds the last day. markedDay gets today's outline; 0 marks none.
+// after the row that holds the last day. markedDay gets today's outline; 0 marks none. A cell
+// wholly outside a non-null shown area is left out: large text is drawn as outlines, which
+// cost their time even where a clip then drops every pixel.
 void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
-              const PageSource& source, int markedDay) {
+              const PageSource& source, int markedDay, const QRect& shown) {
     const MonthGrid& grid = *source.grid;
     int day = 1;
     for (int row = 0; row < kGridRows && day <= grid.daysInMonth; ++row) {
@@ -204,6 +253,10 @@ void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
         for (int column = firstColumn; column < kGridColumns && day <= grid.daysInMonth;
              ++column, ++day) {
             const LayoutPoint origin = CellOrigin(g, row, column);
+            if (!shown.isNull() &&
+                !shown.intersects(QRect(origin.x, origin.y, g.columnPitch + 1, g.rowPitch + 1))) {
+                continue;
+            }
             if (day == markedDay) {
                 DrawTodayOutline(lines, origin);
             }
@@ -215,12 +268,12 @@ void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
 
 // The one layout walk. The painter's origin is the page's top-left in device pixels.
 void DrawPage(QPainter& painter, const PageGeometry& g, const PageSource& source, int markedDay,
-              LineWidth lineWidth) {
+              LineWidth lineWidth, const QRect& shown = {}) {
     LinePainter lines(painter, lineWidth);
     DrawHeading(painter, g, source);
     DrawGridLines(lines, g);
     DrawWeekdayInitials(painter, g);
-    DrawDays(painter, lines, g, source, markedDay);
+    DrawDays(painter, lines, g, source, markedDay, shown);
 }
 
 PageGeometry GeometryFor(const DeviceScale& scale, const PageSource& source) {
@@ -255,12 +308,32 @@ QImage CreatePageBitmap(double devicePixelRatio) {
 }
 
 int DrawMonthPage(QImage& page, const PageSource& source) {
+    return DrawMonthPage(page, source, 1.0, QRect());
+}
+
+int DrawMonthPage(QImage& page, const PageSource& source, double zoom, const QRect& area) {
     const PageGeometry g = GeometryFor(DeviceScale{}, source);
-    page.fill(Qt::white);
+    if (area.isNull()) {
+        page.fill(Qt::white);
+    }
     QPainter painter(&page);
+    QRect shown;
+    if (!area.isNull()) {
+        painter.fillRect(area, Qt::white);
+        painter.setClipRect(area);
+        // In page pixels relative to the grid's origin, rounded outwards.
+        shown = QRectF(QPointF(area.topLeft()) / zoom, QSizeF(area.size()) / zoom)
+                    .toAlignedRect()
+                    .adjusted(-1, -1, 1, 1)
+                    .translated(-calendarOrigin.x, -calendarOrigin.y);
+    }
+    if (zoom != 1.0) {
+        painter.scale(zoom, zoom);
+    }
     painter.translate(calendarOrigin.x, calendarOrigin.y);
     const bool todayShown = source.todayYear == source.year && source.todayMonth == source.month;
-    DrawPage(painter, g, source, todayShown ? source.todayDay : 0, LineWidth::LogicalPixel);
+    DrawPage(painter, g, source, todayShown ? source.todayDay : 0,
+             zoom != 1.0 ? LineWidth::ZoomedPixel : LineWidth::LogicalPixel, shown);
     return calendarOrigin.y + g.ruleTop;
 }
 

@@ -6,6 +6,7 @@
 #include "calendar/MonthGrid.h"
 
 #include <QPoint>
+#include <QRect>
 
 class QColor;
 class QImage;
@@ -46,6 +47,10 @@ QImage CreatePageBitmap(double devicePixelRatio);
 // Draws the whole page onto page (800 x 730 logical pixels, any device pixel ratio) and returns
 // gridTop, the top of the first week row: 112 with the sexagenary names, 96 without.
 int DrawMonthPage(QImage& page, const PageSource& source);
+// The same at a zoom: each page pixel drawn zoom times as large, on a page bitmap that much
+// larger; only the area (the bitmap's logical pixels) when it is not null, the rest of the
+// bitmap left as it was. gridTop stays in page pixels.
+int DrawMonthPage(QImage& page, const PageSource& source, double zoom, const QRect& area);
 
 // Copies the page bitmap to the same rectangle of a paint box's painter, a plain copy. The
 // painter keeps the source composition mode.

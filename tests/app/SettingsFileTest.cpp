@@ -61,6 +61,7 @@ class SettingsFileTest : public ::testing::Test {
         s.preview = {13, 14, 15, 16};
         s.MarginLeft = 17;
         s.MarginTop = 18;
+        s.Zoom = 250;
         return s;
     }
 
@@ -137,6 +138,9 @@ int Mleft(const AppSettings& s) {
 int Mtop(const AppSettings& s) {
     return s.MarginTop;
 }
+int Zoom(const AppSettings& s) {
+    return s.Zoom;
+}
 int PreviewHeight(const AppSettings& s) {
     return s.preview.height;
 }
@@ -178,6 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Option", "Rokuyo", "2", Rokuyo, 0},
         ValueCase{"Option", "Rokuyo", "-1", Rokuyo, 0}, ValueCase{"Option", "Sekki", "1", Sekki, 1},
         ValueCase{"Option", "Sekki", "abc", Sekki, 0}, ValueCase{"Option", "Sekki", "0", Sekki, 0},
+        // The zoom is one of its steps; anything else, between steps included, is 100 %.
+        ValueCase{"Form", "Zoom", "50", Zoom, 50}, ValueCase{"Form", "Zoom", "175", Zoom, 175},
+        ValueCase{"Form", "Zoom", "300", Zoom, 300}, ValueCase{"Form", "Zoom", "120", Zoom, 100},
+        ValueCase{"Form", "Zoom", "49", Zoom, 100}, ValueCase{"Form", "Zoom", "301", Zoom, 100},
+        ValueCase{"Form", "Zoom", "-175", Zoom, 100}, ValueCase{"Form", "Zoom", "0", Zoom, 100},
+        ValueCase{"Form", "Zoom", "1.75", Zoom, 100},
         // Not numbers: letters, trailing garbage, more than 32 bits, a lone sign.
         ValueCase{"Form", "Width", "abc", FormWidth, 800},
         ValueCase{"Form", "Height", "12px", FormHeight, 600},
@@ -234,6 +244,25 @@ TEST_F(SettingsFileTest, NewOptionKeysAreWrittenOnlyOnceUsed) {
     s.options.ShowSekki = 0;
     ASSERT_TRUE(SaveSettings(path(), s));
     EXPECT_NE(read().toStdString().find("Month=1\nSekki=0\n"), std::string::npos);
+    AppSettings loaded;
+    ASSERT_TRUE(LoadSettings(path(), loaded));
+    EXPECT_EQ(loaded, s);
+}
+
+// The zoom follows the same rule: out of the file until changed from 100 %, then kept.
+TEST_F(SettingsFileTest, ZoomKeyIsWrittenOnlyOnceChanged) {
+    write("[Form]\nWidth=900\n");
+    AppSettings s;
+    s.form.width = 900;
+    ASSERT_TRUE(SaveSettings(path(), s));
+    EXPECT_EQ(read().toStdString().find("Zoom"), std::string::npos);
+
+    s.Zoom = 175;
+    ASSERT_TRUE(SaveSettings(path(), s));
+    EXPECT_NE(read().toStdString().find("Height=859\nZoom=175\n"), std::string::npos);
+    s.Zoom = 100;
+    ASSERT_TRUE(SaveSettings(path(), s));
+    EXPECT_NE(read().toStdString().find("Height=859\nZoom=100\n"), std::string::npos);
     AppSettings loaded;
     ASSERT_TRUE(LoadSettings(path(), loaded));
     EXPECT_EQ(loaded, s);

@@ -1,5 +1,9 @@
-add_executable(mainwindow_tests MainWindowTest.cpp PrinterAtStartTest.cpp MainWindowTestMain.cpp)
+add_executable(mainwindow_tests MainWindowTest.cpp MonthNavigatorTest.cpp PrinterAtStartTest.cpp
+  MainWindowTestMain.cpp)
 target_link_libraries(mainwindow_tests PRIVATE tavrene_app Qt6::Test GTest::gtest)
+# The page at 100 % is compared with the renderer's references.
+target_compile_definitions(mainwindow_tests PRIVATE
+  TAVRENE_PAGE_REFERENCE_DIR="${PROJECT_SOURCE_DIR}/tests/render/reference")
 gtest_discover_tests(mainwindow_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 

@@ -1,0 +1,69 @@
+#pragma once
+// Moving through the months and zooming the page from the keyboard, the mouse wheel and the
+// 表示 menu. Every month change goes through the year and month controls, as typing does, so
+// that the window builds and draws the month as it always does.
+
+#include "calendar/MonthStep.h"
+
+#include <QDate>
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QScrollArea;
+class QWheelEvent;
+class QWidget;
+
+namespace tavrene {
+
+class UpDown;
+
+class MonthNavigator : public QObject {
+    Q_OBJECT
+  public:
+    // What the navigator works on; all owned by window.
+    struct Controls {
+        QWidget* window = nullptr; // where the shortcuts live, whatever has the focus in it
+        QMenu* viewMenu = nullptr; // gains the menu items at its end
+        UpDown* year = nullptr;    // bound to the year and month edits
+        UpDown* month = nullptr;
+        QScrollArea* page = nullptr; // the wheel over its viewport
+    };
+    // The zoom it steps: the current percentage, and what applies a new one.
+    struct Zoom {
+        std::function<int()> current;
+        std::function<void(int)> apply;
+    };
+
+    MonthNavigator(const Controls& controls, QDate today, Zoom zoom, QObject* parent);
+
+    // The month shown by the year and month controls.
+    YearMonth shownMonth() const;
+    // Writes the month into the controls; the window redraws once if anything changed.
+    void showMonth(YearMonth month);
+    void stepMonths(int months);
+    void showToday();
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void createActions(QMenu* view);
+    QAction* addCommand(QMenu* menu, const QString& text, const char* name);
+    bool wheelOverPage(QWheelEvent* event);
+    int wheelSteps(const QWheelEvent* event, int delta);
+
+    Controls controls_;
+    YearMonth today_;
+    Zoom zoom_;
+    // Wheel units not yet turned into a step (120 a notch), and the turn they were taken with.
+    int wheelRemainder_ = 0;
+    bool wheelZooms_ = false;
+};
+
+} // namespace tavrene
