@@ -1,6 +1,7 @@
 // Tavrene: one running instance, the main window, the message loop.
 
 #include "app/RunApplication.h"
+#include "app/SessionEndWatcher.h"
 #include "app/TTavreneForm.h"
 #include "platform/SingleInstanceGuard.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
         }
         TTavreneForm* window = form.get();
         guard.listen(window, [window] { window->bringToFront(); });
+        new SessionEndWatcher(window);
         window->show();
         return form;
     });
