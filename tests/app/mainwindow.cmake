@@ -1,4 +1,5 @@
 add_executable(mainwindow_tests MainWindowTest.cpp PrinterAtStartTest.cpp SessionEndTest.cpp
+  StoredBoundsTest.cpp
   MainWindowTestMain.cpp)
 target_link_libraries(mainwindow_tests PRIVATE tavrene_app Qt6::Test GTest::gtest)
 gtest_discover_tests(mainwindow_tests DISCOVERY_TIMEOUT 60
