@@ -105,7 +105,8 @@ TEST_F(InstalledProgramTest, InstalledPrefixKeepsTheSettingsPerUser) {
     for (const char* file :
          {"bin/tavrene", "bin/tavrene-help", "share/tavrene/Tavrene.qch",
           "share/applications/tavrene.desktop", "share/icons/hicolor/48x48/apps/tavrene.png",
-          "share/icons/hicolor/scalable/apps/tavrene.svg", "share/metainfo/tavrene.metainfo.xml"}) {
+          "share/icons/hicolor/scalable/apps/tavrene.svg",
+          "share/metainfo/org.tavrene.tavrene.metainfo.xml"}) {
         EXPECT_TRUE(QFileInfo(QDir(prefix).filePath(QLatin1String(file))).isFile()) << file;
     }
     EXPECT_EQ(Entries(QDir(prefix).filePath(QStringLiteral("bin"))),
@@ -243,9 +244,10 @@ TEST_F(InstalledProgramTest, DebianPackageInstallsAProgramThatKeepsSettingsPerUs
     }
     EXPECT_TRUE(RunTool(QStringLiteral("desktop-file-validate"),
                         {usr.filePath(QStringLiteral("share/applications/tavrene.desktop"))}));
-    EXPECT_TRUE(RunTool(QStringLiteral("appstreamcli"),
-                        {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                         usr.filePath(QStringLiteral("share/metainfo/tavrene.metainfo.xml"))}));
+    EXPECT_TRUE(
+        RunTool(QStringLiteral("appstreamcli"),
+                {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                 usr.filePath(QStringLiteral("share/metainfo/org.tavrene.tavrene.metainfo.xml"))}));
 
     ExpectSettingsPerUser(user, usr.filePath(QStringLiteral("bin")));
 }
