@@ -24,8 +24,9 @@ int main(int argc, char* argv[]) {
             return nullptr;
         }
         TTavreneForm* window = form.get();
-        guard.listen(window, [window] { window->bringToFront(); });
+        // Before the channel opens, so that an instance that can be found answers signals too.
         new SessionEndWatcher(window);
+        guard.listen(window, [window] { window->bringToFront(); });
         window->show();
         return form;
     });
