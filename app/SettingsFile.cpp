@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -168,18 +170,61 @@ bool MoveReplacing(const QByteArray& from, const QByteArray& to) {
            std::rename(from.constData(), to.constData()) == 0;
 }
 
+// bytes in a new file beside path, complete and on disk; its name, or empty on failure.
+QByteArray WriteNewFileBeside(const QString& path, const std::string& bytes) {
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    const auto size = qint64(bytes.size());
+    if (!file.open() || file.write(bytes.data(), size) != size || !file.flush() ||
+        ::fsync(file.handle()) != 0)
+        return {};
+    file.setAutoRemove(false);
+    return QFile::encodeName(file.fileName());
+}
+
+// A second name for the entry at from itself (a link stays a link), under a new name beside
+// it; a copy where the file system or its protection allows no second name for a regular
+// file; empty when neither can be made.
+QByteArray SecondName(const QByteArray& from) {
+    const QByteArray name = from + ".bak." + QByteArray::number(qint64(::getpid()));
+    ::unlink(name.constData());
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, name.constData(), 0) == 0)
+        return name;
+    const QFileInfo entry(QFile::decodeName(from));
+    if (entry.isFile() && !entry.isSymLink() &&
+        QFile::copy(QFile::decodeName(from), QFile::decodeName(name)))
+        return name;
+    return {};
+}
+
 // A file that cannot be used is kept whole beside the settings as "<name>.bak" (replacing an
 // older one) and a fresh file takes its place: nothing the user wrote is lost, and the
-// settings persist from then on. The move comes first, so that the new file is not written
-// through a link. Should the new file fail, the old one is put back.
+// settings persist from then on. A "Tavrene.ini" is there at every moment, so that a crash on
+// the way is never taken for a first start: the backup is a second name of the old entry, and
+// the fresh file is renamed over it once complete (which replaces a link instead of writing
+// through it). Should a step fail, nothing has changed. A directory can be neither linked nor
+// replaced by a file in one step: it is moved aside first.
 bool ReplaceKeepingBackup(const QString& path, const std::string& bytes) {
     const QByteArray file = QFile::encodeName(path);
     const QByteArray backup = file + ".bak";
-    if (!MoveReplacing(file, backup))
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        if (!MoveReplacing(file, backup))
+            return false;
+        if (WriteWhole(path, bytes))
+            return true;
+        std::rename(backup.constData(), file.constData());
         return false;
-    if (WriteWhole(path, bytes))
+    }
+    const QByteArray kept = SecondName(file);
+    if (kept.isEmpty())
+        return false;
+    const QByteArray fresh = WriteNewFileBeside(path, bytes);
+    if (!fresh.isEmpty() && MoveReplacing(kept, backup) &&
+        std::rename(fresh.constData(), file.constData()) == 0)
         return true;
-    std::rename(backup.constData(), file.constData());
+    ::unlink(kept.constData());
+    if (!fresh.isEmpty())
+        ::unlink(fresh.constData());
     return false;
 }
 

@@ -29,8 +29,8 @@ void ResetSettings(AppSettings& settings);
 // Writes the nineteen keys into the file, changing only their lines and adding the missing
 // ones; every other byte stays as it was. The file is replaced through a temporary file only
 // when that is complete. A file that cannot be used is kept whole as "Tavrene.ini.bak" (in
-// place of an older one) and a fresh file is written. Returns whether the file was written;
-// on failure the old file is left where it was.
+// place of an older one) and a fresh file is written, with a file at path all along. Returns
+// whether the file was written; on failure the old file is left where it was.
 bool SaveSettings(const QString& path, const AppSettings& settings);
 
 inline constexpr qint64 MaxSettingsFileSize = 1024 * 1024;

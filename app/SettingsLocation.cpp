@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrene {
 
@@ -20,18 +23,53 @@ QString UserSettingsFilePath(const QString& userConfigDir) {
     return QDir(userConfigDir).filePath(QStringLiteral("Tavrene/Tavrene.ini"));
 }
 
+bool SaveCanSucceedAt(const QString& path) {
+    // A link is written through: what counts is the file it leads to and that file's folder.
+    // A link that leads nowhere is set aside and replaced at the save, in its own folder.
+    const QFileInfo link(path);
+    const QFileInfo file(link.isSymLink() && link.exists() ? link.canonicalFilePath() : path);
+    // isWritable asks the system for this user, so a read-only file or folder counts as such
+    // even where the permission bits alone would say otherwise (root, ACLs, mounts).
+    // Anything else in the file's place (a folder, a link to nowhere) is set aside by the save.
+    if (file.isFile() && !file.isWritable())
+        return false;
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir() || !folder.isWritable() || !folder.isExecutable())
+        return false;
+    // In a folder with the sticky bit (as /tmp) only the owner may replace a file.
+    struct stat folderStatus {};
+    if (file.exists() &&
+        ::stat(QFile::encodeName(folder.absoluteFilePath()).constData(), &folderStatus) == 0 &&
+        (folderStatus.st_mode & S_ISVTX) != 0 && ::geteuid() != 0 &&
+        file.ownerId() != ::geteuid() && folderStatus.st_uid != ::geteuid())
+        return false;
+    return true;
+}
+
+QString UserConfigFolder(const QString& xdgConfigHome, const QString& home,
+                         const QString& passwordHome) {
+    // The XDG base directory rules: a relative value is not a folder to use.
+    if (QDir::isAbsolutePath(xdgConfigHome))
+        return QDir::cleanPath(xdgConfigHome);
+    const QString base = QDir::isAbsolutePath(home) ? home : passwordHome;
+    if (!QDir::isAbsolutePath(base))
+        return {};
+    return QDir::cleanPath(base + QStringLiteral("/.config"));
+}
+
+QString ProgramUserConfigFolder() {
+    QString passwordHome;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        passwordHome = QFile::decodeName(entry->pw_dir);
+    return UserConfigFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("HOME"),
+                            passwordHome);
+}
+
 SettingsLocation LocateSettings(const QString& exeDir, const QString& userConfigDir) {
     const QString beside = SettingsFilePath(exeDir);
     const QFileInfo besideInfo(beside);
-    const bool installed = IsInstalledLayout(exeDir);
-    if (!installed) {
-        // isWritable asks the system for this user, so a read-only file or folder counts as
-        // such even where the permission bits alone would say otherwise (root, ACLs, mounts).
-        const bool portable =
-            besideInfo.exists() ? besideInfo.isWritable() : QFileInfo(exeDir).isWritable();
-        if (portable)
-            return {beside, {}};
-    }
+    if (!IsInstalledLayout(exeDir) && SaveCanSucceedAt(beside))
+        return {beside, {}};
     const QString user = UserSettingsFilePath(userConfigDir);
     if (user.isEmpty()) // no home to keep settings in: the old place, even if unwritable
         return {beside, {}};
@@ -39,8 +77,7 @@ SettingsLocation LocateSettings(const QString& exeDir, const QString& userConfig
 }
 
 SettingsLocation LocateProgramSettings() {
-    return LocateSettings(QCoreApplication::applicationDirPath(),
-                          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    return LocateSettings(QCoreApplication::applicationDirPath(), ProgramUserConfigFolder());
 }
 
 QString SettingsReadPath(const SettingsLocation& location) {

@@ -17,12 +17,26 @@ bool IsInstalledLayout(const QString& exeDir);
 // "Tavrene/Tavrene.ini" in the user's configuration folder; empty when there is none.
 QString UserSettingsFilePath(const QString& userConfigDir);
 
+// Whether a save to path can succeed for this process: a save writes a new file in the folder
+// and renames it over the old one (through a link, beside the file it leads to), so the folder
+// must let this user create and rename files, and an existing file must be a writable file.
+bool SaveCanSucceedAt(const QString& path);
+
+// The user's configuration folder: xdgConfigHome when it is an absolute path, else ".config"
+// in home, or in passwordHome (the password database's) when home is not an absolute path
+// either; empty when there is none.
+QString UserConfigFolder(const QString& xdgConfigHome, const QString& home,
+                         const QString& passwordHome);
+
+// UserConfigFolder for this process: $XDG_CONFIG_HOME, $HOME and the user's entry.
+QString ProgramUserConfigFolder();
+
 // An installed program always uses the per-user file. Otherwise the file beside the executable
-// when it is writable, or when there is none and the folder is writable; else the per-user
-// file, which starts from the values of a file beside the executable when there is one.
+// when a save there can succeed; else the per-user file, which starts from the values of a
+// file beside the executable when there is one.
 SettingsLocation LocateSettings(const QString& exeDir, const QString& userConfigDir);
 
-// LocateSettings for this process: its executable's folder and $XDG_CONFIG_HOME.
+// LocateSettings for this process: its executable's folder and ProgramUserConfigFolder.
 SettingsLocation LocateProgramSettings();
 
 // The file whose values the program starts from.

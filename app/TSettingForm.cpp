@@ -1,6 +1,7 @@
 #include "app/TSettingForm.h"
 #include "platform/DialogFont.h"
 #include "platform/DialogKeys.h"
+#include "platform/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -88,7 +89,9 @@ void TSettingForm::BTNcancelClick() {
 
 bool RunSettingForm(QWidget* owner, AppOptions& options, int& left, int& top) {
     TSettingForm dialog(owner, options);
-    dialog.move(left, top);
+    // A position from the settings file may lie anywhere an int can.
+    const Bounds reachable = WindowPlacement::Reachable({left, top, 0, 0});
+    dialog.move(reachable.left, reachable.top);
     const int result = dialog.exec();
     left = dialog.x();
     top = dialog.y();

@@ -56,6 +56,9 @@ class TTavreneForm : public QMainWindow {
     // Brings the window to the front, as a second start asks.
     void bringToFront();
 
+    // Saves the settings as they stand, as a session manager asks before logout.
+    void commitSettings() { saveSettings(); }
+
     // The state the commands and tests read.
     int shownYear() const { return settings_.ShownYear; }
     int shownMonth() const { return settings_.ShownMonth; }

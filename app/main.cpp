@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/RunApplication.h"
+#include "app/SessionEndWatcher.h"
 #include "app/TTavreneForm.h"
 #include "platform/SingleInstanceGuard.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char* argv[]) {
             return nullptr;
         }
         TTavreneForm* window = form.get();
+        // Before the channel opens, so that an instance that can be found answers signals too.
+        new SessionEndWatcher(window);
         guard.listen(window, [window] { window->bringToFront(); });
         window->show();
         return form;

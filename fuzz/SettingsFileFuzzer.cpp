@@ -7,17 +7,22 @@
 //   in range are kept and the others take their reset values;
 // - a file that loads keeps every line that holds no value through a save, in its order;
 // - reading the saved file back gives the values saved, and saving the same values again
-//   writes the same bytes.
+//   writes the same bytes;
+// - the stored window bounds go through the placement arithmetic without overflow and come
+//   out as a window can have them, fitted inside a screen when asked.
 
 #include "app/SettingsFile.h"
 #include "fuzz/FuzzCheck.h"
+#include "platform/WindowPlacement.h"
 #include "render/ZoomSteps.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRect>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstddef>
@@ -119,6 +124,24 @@ bool KeepsLinesWithoutValues(const QByteArray& before, const QByteArray& after) 
     return true;
 }
 
+// The main window's and the preview's stored bounds as the placement uses them, on a screen
+// at the origin and one left of it.
+void CheckPlacement(const AppSettings& settings) {
+    for (const Bounds& stored : {settings.form, settings.preview}) {
+        const Bounds reachable = WindowPlacement::Reachable(stored);
+        for (const int value : {reachable.left, reachable.top, reachable.width, reachable.height})
+            FUZZ_CHECK(value >= -QWIDGETSIZE_MAX && value <= QWIDGETSIZE_MAX);
+        FUZZ_CHECK(reachable.width >= 0 && reachable.height >= 0);
+        for (const QRect& area : {QRect(0, 0, 1280, 1024), QRect(-1920, -200, 1920, 1080)}) {
+            const Bounds fitted = WindowPlacement::FitIntoArea(stored, area);
+            FUZZ_CHECK(fitted.width <= area.width() && fitted.height <= area.height());
+            FUZZ_CHECK(fitted.left >= area.left() && fitted.top >= area.top());
+            FUZZ_CHECK(fitted.left + fitted.width <= area.left() + area.width());
+            FUZZ_CHECK(fitted.top + fitted.height <= area.top() + area.height());
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -137,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(loaded.options.StartOnCurrentMonth <= 1 && loaded.options.ShowEto <= 1 &&
                loaded.options.ShowRokuyo <= 1 && loaded.options.ShowSekki <= 1);
     CheckValidation(loaded);
+    CheckPlacement(loaded);
 
     const AppSettings saved = Changed(loaded, data, size);
     FUZZ_CHECK(SaveSettings(path, saved));

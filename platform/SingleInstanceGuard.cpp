@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -15,6 +16,26 @@ namespace {
 
 // How long a second start waits for the first one to answer.
 constexpr int RaiseTimeoutMs = 1000;
+
+// What the desktop gave this process to bring a window forward with: a Wayland activation
+// token, else an X11 startup notification id; empty without either.
+QByteArray OwnActivationToken() {
+    const QByteArray wayland = qgetenv("XDG_ACTIVATION_TOKEN");
+    return wayland.isEmpty() ? qgetenv("DESKTOP_STARTUP_ID") : wayland;
+}
+
+// Puts a token from a later start where the window system support reads it when the window
+// is next activated (Qt reads XDG_ACTIVATION_TOKEN on Wayland then, and clears it).
+void HandOverActivationToken(const QByteArray& token) {
+    if (token.isEmpty()) {
+        return;
+    }
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+    } else if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        qputenv("DESKTOP_STARTUP_ID", token);
+    }
+}
 
 } // namespace
 
@@ -52,7 +73,11 @@ bool SingleInstanceGuard::listen(QWidget* window, std::function<void()> onRaise)
         return false;
     }
     channel_ = new WindowChannel(name_, window);
-    QObject::connect(channel_, &WindowChannel::raiseRequested, window, std::move(onRaise));
+    QObject::connect(channel_, &WindowChannel::raiseRequested, window,
+                     [onRaise = std::move(onRaise)](const QByteArray& token) {
+                         HandOverActivationToken(token);
+                         onRaise();
+                     });
     QObject::connect(channel_, &WindowChannel::closeRequested, window, &QWidget::close);
     return channel_->listen();
 }
@@ -65,8 +90,9 @@ SingleInstanceGuard::~SingleInstanceGuard() {
 }
 
 void SingleInstanceGuard::AskRunningInstanceToRaise(const QString& name) {
+    const QByteArray token = OwnActivationToken();
     if (QCoreApplication::instance() != nullptr) {
-        WindowChannel::send(name, WindowChannel::Request::Raise, RaiseTimeoutMs);
+        WindowChannel::send(name, WindowChannel::Request::Raise, RaiseTimeoutMs, token);
         return;
     }
     // A second start has no application object yet; the socket wants a core one, no more.
@@ -74,7 +100,7 @@ void SingleInstanceGuard::AskRunningInstanceToRaise(const QString& name) {
     char* arguments[] = {programName, nullptr};
     int argumentCount = 1;
     const QCoreApplication application(argumentCount, arguments);
-    WindowChannel::send(name, WindowChannel::Request::Raise, RaiseTimeoutMs);
+    WindowChannel::send(name, WindowChannel::Request::Raise, RaiseTimeoutMs, token);
 }
 
 } // namespace tavrene

@@ -42,8 +42,10 @@ class SingleInstanceGuard {
     // The channel opened by listen(), a child of the window; null before.
     WindowChannel* channel() const { return channel_; }
 
-    // Asks the running instance to come forward; quietly does nothing when it does not answer
-    // (it may still be starting). Works with or without an application object.
+    // Asks the running instance to come forward, handing it this process's activation token
+    // (XDG_ACTIVATION_TOKEN, else DESKTOP_STARTUP_ID), which it puts into its own environment
+    // just before onRaise runs; quietly does nothing when it does not answer (it may still be
+    // starting). Works with or without an application object.
     static void AskRunningInstanceToRaise(const QString& name);
 
     // Where the lock file for name lives; empty when there is no runtime directory.

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 #ifdef Q_OS_LINUX
@@ -18,26 +19,43 @@ namespace tavrene {
 
 namespace {
 
-// Both requests are one short line; anything longer than this without a line end is garbage.
-constexpr qint64 MaxRequestBytes = 8;
+// Both requests are one short line, a raise request with a token at most "raise " + token +
+// "\n"; anything longer than this without a line end is garbage.
+constexpr qint64 MaxRequestBytes = 7 + WindowChannel::MaxActivationTokenBytes;
 // A client that has not sent its line by then is dropped.
 constexpr int RequestTimeoutMs = 1000;
 // How long listen() waits to learn whether another process answers under the name.
 constexpr int ProbeTimeoutMs = 500;
 constexpr char Acknowledgement = '+';
 
-QByteArray RequestLine(WindowChannel::Request request) {
-    return request == WindowChannel::Request::Raise ? QByteArrayLiteral("raise\n")
-                                                    : QByteArrayLiteral("close\n");
+QByteArray RequestLine(WindowChannel::Request request, const QByteArray& token = {}) {
+    if (request == WindowChannel::Request::Close) {
+        return QByteArrayLiteral("close\n");
+    }
+    return token.isEmpty() ? QByteArrayLiteral("raise\n") : "raise " + token + '\n';
 }
 
-std::optional<WindowChannel::Request> ParseRequestLine(const QByteArray& line) {
-    for (const auto request : {WindowChannel::Request::Raise, WindowChannel::Request::Close}) {
-        if (line == RequestLine(request)) {
-            return request;
-        }
+struct ParsedRequest {
+    WindowChannel::Request request;
+    QByteArray token;
+};
+
+std::optional<ParsedRequest> ParseRequestLine(const QByteArray& line) {
+    if (line == RequestLine(WindowChannel::Request::Close)) {
+        return ParsedRequest{WindowChannel::Request::Close, {}};
     }
-    return std::nullopt;
+    if (line == RequestLine(WindowChannel::Request::Raise)) {
+        return ParsedRequest{WindowChannel::Request::Raise, {}};
+    }
+    const QByteArray prefix = QByteArrayLiteral("raise ");
+    if (!line.startsWith(prefix) || !line.endsWith('\n')) {
+        return std::nullopt;
+    }
+    const QByteArray token = line.mid(prefix.size(), line.size() - prefix.size() - 1);
+    if (!WindowChannel::IsActivationToken(token)) {
+        return std::nullopt;
+    }
+    return ParsedRequest{WindowChannel::Request::Raise, token};
 }
 
 // The socket is in a user-only directory already; this also keeps out other users' processes
@@ -136,7 +154,7 @@ void WindowChannel::readRequest(QLocalSocket* socket) {
         }
         return;
     }
-    const std::optional<Request> request = ParseRequestLine(pending.left(lineEnd + 1));
+    const std::optional<ParsedRequest> request = ParseRequestLine(pending.left(lineEnd + 1));
     if (!request) {
         Drop(socket);
         return;
@@ -146,14 +164,22 @@ void WindowChannel::readRequest(QLocalSocket* socket) {
     socket->flush();
     socket->disconnectFromServer();
     socket->deleteLater();
-    if (*request == Request::Raise) {
-        emit raiseRequested();
+    if (request->request == Request::Raise) {
+        emit raiseRequested(request->token);
     } else {
         emit closeRequested();
     }
 }
 
-bool WindowChannel::send(const QString& name, Request request, int timeoutMs) {
+bool WindowChannel::IsActivationToken(const QByteArray& token) {
+    if (token.isEmpty() || token.size() > MaxActivationTokenBytes) {
+        return false;
+    }
+    return std::all_of(token.cbegin(), token.cend(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+bool WindowChannel::send(const QString& name, Request request, int timeoutMs,
+                         const QByteArray& activationToken) {
     const QString path = SocketPath(name);
     if (path.isEmpty()) {
         return false;
@@ -164,7 +190,8 @@ bool WindowChannel::send(const QString& name, Request request, int timeoutMs) {
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
         return false;
     }
-    socket.write(RequestLine(request));
+    socket.write(
+        RequestLine(request, IsActivationToken(activationToken) ? activationToken : QByteArray()));
     socket.flush();
     while (socket.bytesAvailable() < 1) {
         if (deadline.hasExpired() ||

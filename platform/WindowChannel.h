@@ -2,7 +2,9 @@
 // A per-user local channel named after a window's title (or an instance name): what stands in
 // here for finding a top-level window by its title and asking it to come forward or to close.
 // Only processes of the same user can reach it, and a listener acts only on the two requests
-// it understands.
+// it understands. A request to come forward may carry the activation token that the desktop
+// gave the asking process (on Wayland XDG_ACTIVATION_TOKEN, on X11 DESKTOP_STARTUP_ID), which
+// a window needs in order to be allowed to the front.
 
 #include <QObject>
 #include <QString>
@@ -23,8 +25,15 @@ class WindowChannel : public QObject {
     // Starts answering under the name; false when another live process already does.
     bool listen();
 
-    // Asks the window listening under name; true when one was there and took the request.
-    static bool send(const QString& name, Request request, int timeoutMs = 2000);
+    // Asks the window listening under name; true when one was there and took the request. A
+    // raise request carries activationToken when it is one (see IsActivationToken); anything
+    // else is left out.
+    static bool send(const QString& name, Request request, int timeoutMs = 2000,
+                     const QByteArray& activationToken = {});
+    // What may travel as a token: 1 to MaxActivationTokenBytes printable ASCII characters
+    // other than the space.
+    static bool IsActivationToken(const QByteArray& token);
+    static constexpr qsizetype MaxActivationTokenBytes = 255;
     // Whether a window listens under name now.
     static bool exists(const QString& name, int timeoutMs = 2000);
 
@@ -33,7 +42,8 @@ class WindowChannel : public QObject {
     static QString SocketPath(const QString& name);
 
   signals:
-    void raiseRequested();
+    // activationToken is empty when the request carried none.
+    void raiseRequested(const QByteArray& activationToken);
     void closeRequested();
 
   private:

@@ -14,7 +14,7 @@ WindowPlacement::WindowPlacement(QWidget* window) : QObject(window), window_(win
 }
 
 void WindowPlacement::apply(const Bounds& bounds) {
-    bounds_ = bounds;
+    bounds_ = Reachable(bounds);
     placedWith_ = frameMargins();
     settling_ = true;
     place();
@@ -25,7 +25,14 @@ Bounds WindowPlacement::outerBounds() const {
     return {frame.x(), frame.y(), frame.width(), frame.height()};
 }
 
-Bounds WindowPlacement::FitIntoArea(const Bounds& bounds, const QRect& area) {
+Bounds WindowPlacement::Reachable(const Bounds& bounds) {
+    constexpr int limit = QWIDGETSIZE_MAX;
+    return {std::clamp(bounds.left, -limit, limit), std::clamp(bounds.top, -limit, limit),
+            std::clamp(bounds.width, 0, limit), std::clamp(bounds.height, 0, limit)};
+}
+
+Bounds WindowPlacement::FitIntoArea(const Bounds& stored, const QRect& area) {
+    const Bounds bounds = Reachable(stored);
     if (area.isEmpty()) {
         return bounds;
     }

@@ -30,6 +30,10 @@ class WindowPlacement : public QObject {
     // bounds made to fit area: no wider or taller than it, moved inside it.
     static Bounds FitIntoArea(const Bounds& bounds, const QRect& area);
 
+    // bounds brought into what a window can have: a position and a size no further from zero
+    // than QWIDGETSIZE_MAX, so that no sum of them overflows, whatever the settings file held.
+    static Bounds Reachable(const Bounds& bounds);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "render/HoverTip.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
@@ -17,6 +18,12 @@ QFont TipFont() {
     QFont font(QStringLiteral("IPAPGothic"));
     font.setPixelSize(kTipFontPixelSize);
     return font;
+}
+
+// Qt 6.4 on Wayland binds xdg_wm_base version 2, which cannot reposition a popup: move() of
+// a shown tip does nothing there.
+bool ShownTipCanMove() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace
@@ -44,6 +51,15 @@ void HoverTip::CreateLabel() {
 }
 
 void HoverTip::ShowHoverTip(QPoint globalPointer, const QString& text) {
+    if (!hidden_ && !ShownTipCanMove()) {
+        // Where a shown popup cannot be moved (Wayland), the tip stays where it is while it
+        // reads the same and the pointer is not on it, and is shown anew at the pointer
+        // otherwise.
+        if (label_->text() == text && !geometry().contains(globalPointer)) {
+            return;
+        }
+        HideHoverTip();
+    }
     move(globalPointer + kPointerOffset);
     // A pointer that jumps from one name straight onto another (a fast move sends few events)
     // must not carry the first name's reading along.

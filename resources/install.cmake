@@ -12,7 +12,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(res ${CMAKE_CURRENT_LIST_DIR})
 set(gen ${PROJECT_BINARY_DIR}/resources)
 
-configure_file(${res}/tavrene.metainfo.xml.in ${gen}/tavrene.metainfo.xml @ONLY)
+configure_file(${res}/org.tavrene.tavrene.metainfo.xml.in ${gen}/org.tavrene.tavrene.metainfo.xml @ONLY)
 configure_file(${res}/debian/changelog.in ${gen}/changelog @ONLY)
 
 # Man pages and the changelog go in compressed, reproducibly (no name, no time stamp).
@@ -33,7 +33,7 @@ install(FILES ${res}/tavrene.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applic
 install(FILES ${res}/tavrene-48.png
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps RENAME tavrene.png)
 install(FILES ${res}/tavrene.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${gen}/tavrene.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${gen}/org.tavrene.tavrene.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${gen}/tavrene.1.gz ${gen}/tavrene-help.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Named after the package, as Debian wants it (CMAKE_INSTALL_DOCDIR would say "Tavrene").
 install(FILES ${res}/debian/copyright ${gen}/changelog.gz

@@ -573,6 +573,35 @@ TEST_P(BrokenSettingsFileTest, SaveThatCannotWriteLeavesTheFileInPlace) {
     EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("Tavrene.ini")});
 }
 
+// The writer killed between the steps of the replacement (by the file size limit, as it writes
+// the fresh file): a "Tavrene.ini" is there all along, so the next start does not take itself
+// for a first one, and the next save keeps what it held as the backup.
+TEST_P(BrokenSettingsFileTest, KillWhileReplacingLeavesTheFileInPlace) {
+    if (QLatin1String(GetParam().what) == QLatin1String("Directory")) {
+        GTEST_SKIP() << "a folder cannot be replaced by a file in one step: it is moved aside";
+    }
+    GetParam().make(path());
+    const QByteArray before = Describe(path());
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit cap{1, 1};
+        setrlimit(RLIMIT_FSIZE, &cap);
+        SaveSettings(path(), Scrambled());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "not killed in the save";
+    EXPECT_EQ(Describe(path()), before) << "no settings file after the kill";
+
+    ASSERT_TRUE(SaveSettings(path(), Scrambled()));
+    EXPECT_EQ(Describe(backupPath()), before);
+    AppSettings loaded;
+    ASSERT_TRUE(LoadSettings(path(), loaded));
+    EXPECT_EQ(loaded, Scrambled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSettingsFileTest,
                          ::testing::Values(BrokenFile{"Directory", MakeDirectory},
                                            BrokenFile{"UnclosedSection", MakeUnclosedSection},

@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+
 #include <ostream>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace tavrene;
 
@@ -111,6 +115,78 @@ TEST(PrepareSettingsFolderTest, MakesTheMissingFoldersForTheUserAlone) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(PrepareSettingsFolder(dir.filePath(QStringLiteral("file/Tavrene/Tavrene.ini"))));
+}
+
+// The configuration folder: XDG_CONFIG_HOME only when absolute, else ".config" in the home,
+// which comes from the password database when HOME is unset, empty or not absolute either.
+TEST(UserConfigFolderTest, FollowsTheBaseDirectoryRules) {
+    const QString user = QStringLiteral("/home/user");
+    const QString password = QStringLiteral("/var/lib/user");
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/user", "/cfg"},
+        {"/cfg/", "", "/cfg"},
+        {"rel/cfg", "/home/user", "/home/user/.config"},
+        {"./cfg", "/home/user", "/home/user/.config"},
+        {"", "/home/user", "/home/user/.config"},
+        {"", "", "/var/lib/user/.config"},
+        {"rel", "", "/var/lib/user/.config"},
+        {"", "home", "/var/lib/user/.config"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg) + " | " + c.home);
+        EXPECT_EQ(UserConfigFolder(QLatin1String(c.xdg), QLatin1String(c.home), password),
+                  QLatin1String(c.expected));
+    }
+    EXPECT_EQ(UserConfigFolder({}, {}, {}), QString()) << "no home anywhere: no folder";
+    EXPECT_EQ(UserConfigFolder({}, user, {}), QStringLiteral("/home/user/.config"));
+}
+
+// The process's own folder, with HOME unset: the password database's home, never "/" or the
+// current folder.
+TEST(UserConfigFolderTest, WithoutHomeTheUsersEntryCounts) {
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    qputenv("XDG_CONFIG_HOME", "relative/cfg");
+    const QString folder = ProgramUserConfigFolder();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", xdg);
+    if (xdg.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(folder,
+              QDir::cleanPath(QFile::decodeName(entry->pw_dir) + QStringLiteral("/.config")));
+}
+
+// Whether a save can succeed where a file is: the folder must take a new file and a rename, an
+// existing file must be writable, and a link counts by what it leads to.
+TEST(SaveCanSucceedAtTest, AsksTheFolderAndTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Tavrene.ini"));
+    EXPECT_TRUE(SaveCanSucceedAt(file)) << "no file yet in a writable folder";
+    QFile created(file);
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    created.close();
+    EXPECT_TRUE(SaveCanSucceedAt(file));
+    EXPECT_FALSE(SaveCanSucceedAt(dir.filePath(QStringLiteral("missing/Tavrene.ini"))));
+
+    const QString folderInPlace = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folderInPlace));
+    EXPECT_TRUE(SaveCanSucceedAt(folderInPlace)) << "a folder in the file's place is set aside";
+
+    const QString link = dir.filePath(QStringLiteral("link.ini"));
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_TRUE(SaveCanSucceedAt(link));
+    const QString dangling = dir.filePath(QStringLiteral("dangling.ini"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere/x.ini")), dangling));
+    EXPECT_TRUE(SaveCanSucceedAt(dangling)) << "set aside and replaced in its own folder";
 }
 
 } // namespace

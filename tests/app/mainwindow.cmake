@@ -1,4 +1,5 @@
 add_executable(mainwindow_tests MainWindowTest.cpp MonthNavigatorTest.cpp PrinterAtStartTest.cpp
+  SessionEndTest.cpp StoredBoundsTest.cpp
   MainWindowTestMain.cpp)
 target_link_libraries(mainwindow_tests PRIVATE tavrene_app Qt6::Test GTest::gtest)
 # The page at 100 % is compared with the renderer's references.

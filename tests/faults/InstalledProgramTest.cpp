@@ -105,7 +105,8 @@ TEST_F(InstalledProgramTest, InstalledPrefixKeepsTheSettingsPerUser) {
     for (const char* file :
          {"bin/tavrene", "bin/tavrene-help", "share/tavrene/Tavrene.qch",
           "share/applications/tavrene.desktop", "share/icons/hicolor/48x48/apps/tavrene.png",
-          "share/icons/hicolor/scalable/apps/tavrene.svg", "share/metainfo/tavrene.metainfo.xml"}) {
+          "share/icons/hicolor/scalable/apps/tavrene.svg",
+          "share/metainfo/org.tavrene.tavrene.metainfo.xml"}) {
         EXPECT_TRUE(QFileInfo(QDir(prefix).filePath(QLatin1String(file))).isFile()) << file;
     }
     EXPECT_EQ(Entries(QDir(prefix).filePath(QStringLiteral("bin"))),
@@ -129,12 +130,21 @@ TEST_F(InstalledProgramTest, PortableCopyKeepsItsFileBesideItself) {
     ExpectChosenValues(beside);
 }
 
-// A read-only "Tavrene.ini" beside the program, as an administrator leaves it: in a folder the
-// user may not write, or writable only as a folder.
+// A "Tavrene.ini" beside the program that a save cannot replace: read-only, as an administrator
+// leaves it, in a folder the user may not write or may write only as a folder; or the user's
+// own writable file in a folder the user may not write (a save goes through a new file in the
+// folder, so it would fail there).
 struct DefaultsCase {
     const char* name;
     bool folderIsUsers;
+    bool fileIsUsers;
 };
+
+// Leaves folder readable and searchable by everyone, writable by no one but root.
+bool CloseFolder(const QString& folder) {
+    return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
 
 void PrintTo(const DefaultsCase& defaults, std::ostream* out) {
     *out << defaults.name;
@@ -153,8 +163,13 @@ TEST_P(ReadOnlyDefaultsTest, GiveTheStartingValuesAndAreNeverModified) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRENE_PROGRAM), program));
     const QString defaults = QDir(app).filePath(QStringLiteral("Tavrene.ini"));
     ASSERT_TRUE(WriteFile(defaults, kChosenValues));
-    ASSERT_TRUE(
-        QFile::setPermissions(defaults, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (GetParam().fileIsUsers) {
+        ASSERT_TRUE(UserSandbox::giveToUser(defaults));
+        ASSERT_TRUE(CloseFolder(app));
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(defaults,
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
 
     ASSERT_TRUE(user.runOnce(program));
     EXPECT_EQ(ReadFile(defaults), kChosenValues) << "the defaults were modified";
@@ -173,9 +188,55 @@ TEST_P(ReadOnlyDefaultsTest, GiveTheStartingValuesAndAreNeverModified) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ReadOnlyDefaultsTest,
-                         ::testing::Values(DefaultsCase{"InAFolderOfRoot", false},
-                                           DefaultsCase{"InTheUsersFolder", true}),
+                         ::testing::Values(DefaultsCase{"InAFolderOfRoot", false, false},
+                                           DefaultsCase{"InTheUsersFolder", true, false},
+                                           DefaultsCase{"WritableInAFolderOfRoot", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A copy of the program in a folder the user may read but not write.
+QString ProgramInClosedFolder(const UserSandbox& user) {
+    const QString app = user.path(QStringLiteral("app"));
+    const QString program = QDir(app).filePath(QStringLiteral("tavrene"));
+    EXPECT_TRUE(QDir().mkdir(app));
+    EXPECT_TRUE(QFile::copy(QStringLiteral(TAVRENE_PROGRAM), program));
+    EXPECT_TRUE(CloseFolder(app));
+    return program;
+}
+
+// A relative XDG_CONFIG_HOME is not a configuration folder: the default one is used, and nothing
+// appears under the folder the program was started from.
+TEST_F(InstalledProgramTest, RelativeConfigurationFolderIsIgnored) {
+    const QString program = ProgramInClosedFolder(user);
+    user.setEnvironment(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("rel/cfg"));
+
+    ASSERT_TRUE(user.runOnce(program));
+    EXPECT_FALSE(QFileInfo::exists(user.path(QStringLiteral("rel"))))
+        << "settings were kept under the current folder";
+    EXPECT_TRUE(QFileInfo(user.userSettingsPath()).isFile());
+}
+
+// A "Tavrene.ini" beside the program that links to a file in a folder of the user's (dotfiles
+// kept elsewhere): a save there can succeed, so it stays the settings file, written through
+// the link.
+TEST_F(InstalledProgramTest, LinkedFileBesideIsWrittenThroughTheLink) {
+    const QString dotfiles = user.path(QStringLiteral("dotfiles"));
+    ASSERT_TRUE(QDir().mkdir(dotfiles) && UserSandbox::giveToUser(dotfiles));
+    const QString target = QDir(dotfiles).filePath(QStringLiteral("Tavrene.ini"));
+    ASSERT_TRUE(WriteFile(target, kChosenValues) && UserSandbox::giveToUser(target));
+    const QString app = user.path(QStringLiteral("app"));
+    ASSERT_TRUE(QDir().mkdir(app));
+    const QString program = QDir(app).filePath(QStringLiteral("tavrene"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRENE_PROGRAM), program));
+    const QString beside = QDir(app).filePath(QStringLiteral("Tavrene.ini"));
+    ASSERT_TRUE(QFile::link(target, beside));
+    ASSERT_TRUE(CloseFolder(app));
+
+    ASSERT_TRUE(user.runOnce(program));
+    EXPECT_TRUE(QFileInfo(beside).isSymLink());
+    ExpectChosenValues(target);
+    EXPECT_GT(IntegerIn(target, "Form/Width"), 0) << "the linked file was not written";
+    EXPECT_FALSE(QFileInfo::exists(user.userSettingsPath()));
+}
 
 TEST(InstalledHelpTest, OpensFromTheSharedDataFolder) {
     ProgramSandbox sandbox; // a private runtime folder for the viewer's channel
@@ -243,9 +304,10 @@ TEST_F(InstalledProgramTest, DebianPackageInstallsAProgramThatKeepsSettingsPerUs
     }
     EXPECT_TRUE(RunTool(QStringLiteral("desktop-file-validate"),
                         {usr.filePath(QStringLiteral("share/applications/tavrene.desktop"))}));
-    EXPECT_TRUE(RunTool(QStringLiteral("appstreamcli"),
-                        {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                         usr.filePath(QStringLiteral("share/metainfo/tavrene.metainfo.xml"))}));
+    EXPECT_TRUE(
+        RunTool(QStringLiteral("appstreamcli"),
+                {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                 usr.filePath(QStringLiteral("share/metainfo/org.tavrene.tavrene.metainfo.xml"))}));
 
     ExpectSettingsPerUser(user, usr.filePath(QStringLiteral("bin")));
 }

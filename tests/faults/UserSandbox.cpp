@@ -71,6 +71,13 @@ QProcess& UserSandbox::launch(const QString& program, const QStringList& argumen
     environment.insert(QStringLiteral("HOME"), home_.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto& [name, value] : environmentChanges_) {
+        if (value.isNull()) {
+            environment.remove(name);
+        } else {
+            environment.insert(name, value);
+        }
+    }
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(home_.path());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -85,6 +92,10 @@ QProcess& UserSandbox::launch(const QString& program, const QStringList& argumen
     process->start(program, arguments);
     processes_.push_back(std::move(process));
     return *processes_.back();
+}
+
+void UserSandbox::setEnvironment(const QString& name, const QString& value) {
+    environmentChanges_.emplace_back(name, value);
 }
 
 QProcess& UserSandbox::start(const QString& program) {

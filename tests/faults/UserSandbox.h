@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tavrene::faults {
@@ -32,8 +33,11 @@ class UserSandbox {
     // Makes path the user's (it stays root's otherwise, so the user may not write it).
     static bool giveToUser(const QString& path);
 
-    // Starts program as the user in the home, with HOME set and no XDG_CONFIG_HOME.
+    // Starts program as the user in the home, with HOME set and no XDG_CONFIG_HOME, then the
+    // changes below applied.
     QProcess& start(const QString& program);
+    // Sets (or, with a null value, removes) a variable in the environment of later starts.
+    void setEnvironment(const QString& name, const QString& value);
     // Until the running instance answers the user's raise request.
     bool waitForInstance() const;
     // Asks the instance to close, as the user, and waits for it to end with code 0.
@@ -47,6 +51,7 @@ class UserSandbox {
 
     QTemporaryDir home_;
     QString channelPeer_;
+    std::vector<std::pair<QString, QString>> environmentChanges_;
     mutable std::vector<std::unique_ptr<QProcess>> processes_;
     bool valid_ = false;
 };

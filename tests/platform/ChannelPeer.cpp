@@ -1,5 +1,6 @@
 // Test helper: "listen NAME" answers on a WindowChannel and prints each request it gets (and
-// ends after "close"); "send NAME raise|close" sends one request and prints whether it was taken.
+// ends after "close"; a raise with a token prints "raise TOKEN"); "send NAME raise|close [TOKEN]"
+// sends one request (a raise with TOKEN) and prints whether it was taken.
 #include "platform/WindowChannel.h"
 
 #include <QCoreApplication>
@@ -24,11 +25,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString& name = arguments[2];
-    if (arguments[1] == QStringLiteral("send") && arguments.size() == 4) {
+    if (arguments[1] == QStringLiteral("send") &&
+        (arguments.size() == 4 || arguments.size() == 5)) {
         const auto request = arguments[3] == QStringLiteral("close")
                                  ? WindowChannel::Request::Close
                                  : WindowChannel::Request::Raise;
-        const bool taken = WindowChannel::send(name, request);
+        const QByteArray token = arguments.size() == 5 ? arguments[4].toLatin1() : QByteArray();
+        const bool taken = WindowChannel::send(name, request, 2000, token);
         PrintLine(taken ? "sent" : "unanswered");
         return taken ? 0 : 1;
     }
@@ -37,7 +40,9 @@ int main(int argc, char** argv) {
         PrintLine("busy");
         return 3;
     }
-    QObject::connect(&channel, &WindowChannel::raiseRequested, &app, [] { PrintLine("raise"); });
+    QObject::connect(&channel, &WindowChannel::raiseRequested, &app, [](const QByteArray& token) {
+        PrintLine(token.isEmpty() ? "raise" : ("raise " + token).constData());
+    });
     QObject::connect(&channel, &WindowChannel::closeRequested, &app, [] {
         PrintLine("close");
         QCoreApplication::quit();

@@ -72,6 +72,35 @@ TEST_F(WindowChannelTest, GarbageAndHugeMessagesAreDroppedAndTheListenerGoesOn) 
     EXPECT_EQ(listener.nextLine(), QStringLiteral("raise")) << "nothing before the real request";
 }
 
+// A raise request may carry the asking start's activation token: bounded printable ASCII, with
+// no space; a request with anything else in its place is garbage and dropped whole.
+TEST_F(WindowChannelTest, RaiseCarriesAnActivationTokenAndNothingElse) {
+    const QByteArray longest(WindowChannel::MaxActivationTokenBytes, 'T');
+    const QByteArray tokens[] = {"gnome-shell/Tavrene/4242-0-host_TIME1234", "a", longest};
+    for (const QByteArray& token : tokens) {
+        EXPECT_TRUE(WindowChannel::send(name, WindowChannel::Request::Raise, 2000, token));
+        EXPECT_EQ(listener.nextLine(), QStringLiteral("raise ") + QLatin1String(token));
+    }
+    const QByteArray garbage[] = {
+        "raise " + longest + "T\n",
+        "raise two words\n",
+        "raise tab\there\n",
+        "raise ctrl\x01\n",
+        "raise del\x7f\n",
+        "raise \xe3\x83\x88\n",
+        "raise  double\n",
+        "raise token \n",
+        "close token\n",
+        QByteArray("raise nul\0x\n", 12),
+    };
+    for (const QByteArray& payload : garbage) {
+        EXPECT_FALSE(answered(payload)) << payload.left(20).toStdString();
+    }
+    // A sender never puts a bad token on the wire: the request goes without it.
+    EXPECT_TRUE(WindowChannel::send(name, WindowChannel::Request::Raise, 2000, "two words"));
+    EXPECT_EQ(listener.nextLine(), QStringLiteral("raise")) << "nothing before the real request";
+}
+
 TEST_F(WindowChannelTest, ASlowClientNeitherBlocksOthersNorIsServed) {
     QLocalSocket slow;
     slow.connectToServer(WindowChannel::SocketPath(name));
