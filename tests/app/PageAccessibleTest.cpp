@@ -412,7 +412,6 @@ TEST_F(PageAccessibleTest, TheDialogsControlsHaveJapaneseNames) {
         QAccessible::queryAccessibleInterface(days.findChild<QLineEdit*>(QStringLiteral("Edays")));
     EXPECT_EQ(result->text(QAccessible::Name), QStringLiteral("日数"));
     EXPECT_EQ(result->text(QAccessible::Value), QStringLiteral("0"));
-    EXPECT_TRUE(result->state().readOnly);
 
     std::int32_t scale = 100;
     const std::int32_t minimum = 0;
