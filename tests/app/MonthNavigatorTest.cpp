@@ -7,6 +7,7 @@
 #include "render/PageLayout.h"
 #include "render/ZoomSteps.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -291,6 +293,26 @@ TEST_F(NavigatorTest, HoverHitTestFollowsTheZoom) {
         // Just outside the name's box, where the page pixel at 100 % is outside too.
         hover(box->pageToWidget(QRectF(100, 72, 1, 1)).center().toPoint());
         EXPECT_TRUE(tip->IsTipHidden());
+    }
+}
+
+// What a screen reader is told of a day's place follows the zoom: the cell where the zoomed
+// page shows it.
+TEST_F(NavigatorTest, AccessibleCellBoundsFollowTheZoom) {
+    for (const int zoom : {50, 100, 175, 300}) {
+        SCOPED_TRACE(zoom);
+        TTavreneForm& window = Open(2026, 12, "[Form]\nZoom=" + QByteArray::number(zoom) + "\n");
+        ASSERT_EQ(window.zoom(), zoom);
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(PaintBox());
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->tableInterface(), nullptr);
+        // 17 December 2026: row 2, column 4; a cell is 102 page pixels with its lines.
+        const double scale = zoom / 100.0;
+        const double left = 50 + 4 * 101, top = window.gridTop() + 2 * 101;
+        const QRect onBox(QPoint(qFloor(left * scale), qFloor(top * scale)),
+                          QPoint(qCeil((left + 102) * scale) - 1, qCeil((top + 102) * scale) - 1));
+        EXPECT_EQ(page->tableInterface()->cellAt(2, 4)->rect(),
+                  QRect(PaintBox()->mapToGlobal(onBox.topLeft()), onBox.size()));
     }
 }
 
