@@ -6,6 +6,7 @@
 #include "render/HoverTip.h"
 #include "render/PageLayout.h"
 #include "render/ZoomSteps.h"
+#include "tests/app/OpenMainWindow.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -40,11 +41,7 @@ class NavigatorTest : public ::testing::Test {
         file.write(QByteArray("[Option]\nYrmn=0\nEto=1\nYear=") + QByteArray::number(year) +
                    "\nMonth=" + QByteArray::number(month) + "\n" + more);
         file.close();
-        StartupEnvironment environment;
-        environment.exeDir = dir.path() + QLatin1Char('/');
-        environment.clock = [] { return kToday; };
-        form = std::make_unique<TTavreneForm>(environment);
-        EXPECT_TRUE(form->FormCreate());
+        form = tavrene::testing::OpenMainWindow(dir.path(), kToday);
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -3,6 +3,7 @@
 
 #include "app/SessionEndWatcher.h"
 #include "app/TTavreneForm.h"
+#include "tests/app/OpenMainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,11 +32,7 @@ class SessionEndTest : public ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Option]\nYrmn=0\nEto=1\nYear=2013\nMonth=3\n");
         file.close();
-        StartupEnvironment environment;
-        environment.exeDir = dir.path() + QLatin1Char('/');
-        environment.clock = [] { return QDate(2026, 12, 17); };
-        form = std::make_unique<TTavreneForm>(environment);
-        ASSERT_TRUE(form->FormCreate());
+        form = tavrene::testing::OpenMainWindow(dir.path(), QDate(2026, 12, 17));
         new SessionEndWatcher(form.get());
         form->show();
         // A change the file does not have yet: another month.

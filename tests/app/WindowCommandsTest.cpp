@@ -5,6 +5,7 @@
 #include "app/TTavreneForm.h"
 #include "platform/ErrorMessage.h"
 #include "print/PrintController.h"
+#include "tests/app/OpenMainWindow.h"
 
 #include "PdfProbe.h"
 #include <QAction>
@@ -63,11 +64,7 @@ class WindowCommandsTest : public ::testing::Test {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Option]\nYrmn=0\nYear=2027\nMonth=1\nEto=1\nRokuyo=0\nSekki=0\n");
         file.close();
-        StartupEnvironment environment;
-        environment.exeDir = dir.path() + QLatin1Char('/');
-        environment.clock = [] { return QDate(2026, 12, 17); };
-        form = std::make_unique<TTavreneForm>(environment);
-        ASSERT_TRUE(form->FormCreate());
+        form = tavrene::testing::OpenMainWindow(dir.path(), QDate(2026, 12, 17));
         form->show();
         pdf = dir.filePath(QStringLiteral("out.pdf"));
         form->printController().setPrintDialog([this](QPrinter& printer, QWidget*) {
