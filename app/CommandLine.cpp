@@ -165,6 +165,42 @@ int PrintPdf(const CommandRequest& request) {
     return kExitSuccess;
 }
 
+// Qt's own options (-platform, -style, and -session with which a session manager restarts a
+// program) belong to the application object: they are left to it, not taken for ours.
+QStringList WithoutQtOptions(const QStringList& arguments) {
+    static const QStringList withValue = {
+        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"),  QStringLiteral("session"),
+        QStringLiteral("style"),         QStringLiteral("stylesheet"),
+        QStringLiteral("display"),       QStringLiteral("geometry"),
+        QStringLiteral("title"),         QStringLiteral("name"),
+        QStringLiteral("qmljsdebugger")};
+    static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"), QStringLiteral("dograb"),
+                                      QStringLiteral("sync")};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (i == 0 || !argument.startsWith(u'-') || argument == QStringLiteral("--")) {
+            kept.append(argument);
+            continue;
+        }
+        const QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const QString bare = name.section(u'=', 0, 0);
+        if (flags.contains(name) || (withValue.contains(bare) && name.contains(u'='))) {
+            continue;
+        }
+        if (withValue.contains(name) && i + 1 < arguments.size()) {
+            ++i; // its value
+            continue;
+        }
+        kept.append(argument);
+    }
+    return kept;
+}
+
 } // namespace
 
 CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, int currentMonth) {
@@ -172,8 +208,9 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
     QCommandLineParser parser;
     parser.addOptions(
         {o.help, o.version, o.exportIcs, o.years, o.printPdf, o.months, o.eto, o.rokuyo, o.sekki});
-    if (!parser.parse(arguments)) {
-        return ParseFailure(parser, arguments);
+    const QStringList ours = WithoutQtOptions(arguments);
+    if (!parser.parse(ours)) {
+        return ParseFailure(parser, ours);
     }
     if (!parser.positionalArguments().isEmpty()) {
         return Failure(UsageError::UnexpectedArgument, parser.positionalArguments().first());

@@ -198,6 +198,23 @@ TEST_F(CommandLineTest, HelpAndVersionInTheLocaleLanguage) {
     EXPECT_EQ(workFiles(), QStringList());
 }
 
+// Qt's own options stay Qt's: a session manager restarts a program with -session, and -platform
+// or -style may be given by hand; they are no unknown options of ours.
+TEST_F(CommandLineTest, QtsOwnOptionsAreLeftToQt) {
+    const QStringList lines[] = {
+        {"-platform", "offscreen", "--version"},
+        {"-session", "10d2f8e1a4b6c3", "--style=Fusion", "-reverse", "--version"},
+        {"--platform", "offscreen", "-qwindowtitle", "Tavrene", "-v"},
+    };
+    for (const QStringList& arguments : lines) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.out, QStringLiteral("Tavrene 1.1.0\n"));
+        EXPECT_TRUE(outcome.err.isEmpty()) << outcome.err.toStdString();
+    }
+}
+
 TEST_F(CommandLineTest, ExportsToAFileAndToStandardOutput) {
     const Outcome file = run({"--export-ics", "h.ics", "--years", "2027", "--rokuyo"});
     EXPECT_EQ(file.exitCode, 0) << file.err.toStdString();
