@@ -9,13 +9,26 @@
 
 namespace tavrene {
 
+namespace {
+
+// While the window manager is still making the frame, the frame and the window can be reported
+// out of step, giving a "frame" inside the window; sized by that, the window grew to twice its
+// size. A real frame lies around the window on every side.
+bool IsFrame(const QMargins& margins) {
+    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+           margins.bottom() >= 0;
+}
+
+} // namespace
+
 WindowPlacement::WindowPlacement(QWidget* window) : QObject(window), window_(window) {
     window_->installEventFilter(this);
 }
 
 void WindowPlacement::apply(const Bounds& bounds) {
     bounds_ = Reachable(bounds);
-    placedWith_ = frameMargins();
+    const QMargins margins = frameMargins();
+    placedWith_ = IsFrame(margins) ? margins : QMargins();
     settling_ = true;
     place();
 }
@@ -65,7 +78,8 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
 void WindowPlacement::settle() {
     settlePending_ = false;
     const QMargins margins = frameMargins();
-    if (!settling_ || margins == placedWith_) {
+    // A later move or resize brings the real frame.
+    if (!settling_ || margins == placedWith_ || !IsFrame(margins)) {
         return;
     }
     placedWith_ = margins;
