@@ -8,13 +8,12 @@
 namespace tavrene {
 
 QImage CreateZoomedPageBitmap(double devicePixelRatio, int zoomPercent) {
-    if (zoomPercent == kNormalZoom) {
-        return CreatePageBitmap(devicePixelRatio);
-    }
     const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const PageExtent extent = ZoomedPageExtent(zoomPercent);
     // Filled by the drawing that follows at once: at 300 % on a ratio 2 screen a first fill
-    // would cost as much again as the whole drawing.
+    // would cost as much again as the whole drawing, and at 100 % the first touch of the page's
+    // memory is a good part of the time before the window first shows (huge pages make it
+    // cheap).
     QImage page = AllocateLargeImage(qRound(extent.width * ratio), qRound(extent.height * ratio),
                                      QImage::Format_RGB32);
     if (!page.isNull()) {

@@ -9,9 +9,8 @@
 namespace tavrene {
 
 // The bitmap for the page at zoomPercent on a screen of the given device pixel ratio: its
-// logical size is ZoomedPageExtent, its ratio the screen's. At 100 % the bitmap of
-// CreatePageBitmap; at any other step its contents are undefined until drawn. Null when the
-// memory cannot be had.
+// logical size is ZoomedPageExtent, its ratio the screen's; its contents are undefined until
+// drawn. Null when the memory cannot be had.
 QImage CreateZoomedPageBitmap(double devicePixelRatio, int zoomPercent);
 
 // DrawMonthPage at the zoom onto a bitmap of CreateZoomedPageBitmap; at other zooms than 100 %
