@@ -9,26 +9,13 @@
 
 namespace tavrene {
 
-namespace {
-
-// While the window manager is still making the frame, the frame and the window can be reported
-// out of step, giving a "frame" inside the window; sized by that, the window grew to twice its
-// size. A real frame lies around the window on every side.
-bool IsFrame(const QMargins& margins) {
-    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
-           margins.bottom() >= 0;
-}
-
-} // namespace
-
 WindowPlacement::WindowPlacement(QWidget* window) : QObject(window), window_(window) {
     window_->installEventFilter(this);
 }
 
 void WindowPlacement::apply(const Bounds& bounds) {
     bounds_ = Reachable(bounds);
-    const QMargins margins = frameMargins();
-    placedWith_ = IsFrame(margins) ? margins : QMargins();
+    placedWith_ = frameMargins();
     settling_ = true;
     place();
 }
@@ -78,8 +65,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
 void WindowPlacement::settle() {
     settlePending_ = false;
     const QMargins margins = frameMargins();
-    // A later move or resize brings the real frame.
-    if (!settling_ || margins == placedWith_ || !IsFrame(margins)) {
+    if (!settling_ || margins == placedWith_) {
         return;
     }
     placedWith_ = margins;
