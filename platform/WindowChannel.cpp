@@ -2,18 +2,23 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <utility>
 
-#ifdef Q_OS_LINUX
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
-#endif
 
 namespace tavrene {
 
@@ -21,11 +26,13 @@ namespace {
 
 // Both requests are one short line, a raise request with a token at most "raise " + token +
 // "\n"; anything longer than this without a line end is garbage.
-constexpr qint64 MaxRequestBytes = 7 + WindowChannel::MaxActivationTokenBytes;
+constexpr qsizetype MaxRequestBytes = 7 + WindowChannel::MaxActivationTokenBytes;
 // A client that has not sent its line by then is dropped.
 constexpr int RequestTimeoutMs = 1000;
 // How long listen() waits to learn whether another process answers under the name.
 constexpr int ProbeTimeoutMs = 500;
+// How long a client waits before trying again when the listener's queue is full.
+constexpr int BusyRetryMs = 5;
 constexpr char Acknowledgement = '+';
 
 QByteArray RequestLine(WindowChannel::Request request, const QByteArray& token = {}) {
@@ -60,34 +67,167 @@ std::optional<ParsedRequest> ParseRequestLine(const QByteArray& line) {
 
 // The socket is in a user-only directory already; this also keeps out other users' processes
 // that might be given the descriptor or the directory some other way (root aside).
-bool PeerIsSameUser([[maybe_unused]] qintptr descriptor) {
-#ifdef Q_OS_LINUX
+bool PeerIsSameUser(int descriptor) {
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    if (getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) !=
-        0) {
+    if (getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
         return false;
     }
     return credentials.uid == getuid();
-#else
-    return true;
-#endif
 }
 
-void Drop(QLocalSocket* socket) {
-    socket->abort();
-    socket->deleteLater();
+// One owner for a socket descriptor.
+class Descriptor {
+  public:
+    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+    Descriptor(Descriptor&& other) noexcept : descriptor_(other.release()) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
+    ~Descriptor() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    int get() const { return descriptor_; }
+    int release() { return std::exchange(descriptor_, -1); }
+
+  private:
+    int descriptor_;
+};
+
+// The socket address of path; nullopt when the path does not fit.
+std::optional<sockaddr_un> AddressOf(const QString& path) {
+    const QByteArray encoded = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (encoded.isEmpty() || static_cast<size_t>(encoded.size()) >= sizeof address.sun_path) {
+        return std::nullopt;
+    }
+    std::memcpy(address.sun_path, encoded.constData(), static_cast<size_t>(encoded.size()));
+    return address;
+}
+
+Descriptor NewSocket() {
+    return Descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+}
+
+int RemainingMs(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
+}
+
+// A connected socket to the listener at path, or an invalid one when nobody answers there
+// before the deadline.
+Descriptor ConnectTo(const QString& path, const QDeadlineTimer& deadline) {
+    const std::optional<sockaddr_un> address = AddressOf(path);
+    if (!address) {
+        return Descriptor();
+    }
+    Descriptor socket = NewSocket();
+    if (socket.get() < 0) {
+        return Descriptor();
+    }
+    for (;;) {
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address),
+                      sizeof *address) == 0) {
+            return socket;
+        }
+        // A full queue is the listener being busy, not gone: wait for it a little.
+        if ((errno != EAGAIN && errno != EINTR) || deadline.hasExpired()) {
+            return Descriptor();
+        }
+        QThread::msleep(static_cast<unsigned long>(std::min(BusyRetryMs, RemainingMs(deadline))));
+    }
+}
+
+// Waits for events on descriptor until the deadline; false when they did not come.
+bool WaitFor(int descriptor, short events, const QDeadlineTimer& deadline) {
+    for (;;) {
+        pollfd watched{descriptor, events, 0};
+        const int ready = ::poll(&watched, 1, RemainingMs(deadline));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+bool SendAll(int descriptor, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t written = ::send(descriptor, bytes.constData() + sent,
+                                       static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+        if (written > 0) {
+            sent += written;
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && errno == EAGAIN && WaitFor(descriptor, POLLOUT, deadline)) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
+// One connected client of a listener: it has a second to send one request line.
+class WindowChannel::Client : public QObject {
+  public:
+    Client(int descriptor, WindowChannel* channel)
+        : QObject(channel), channel_(channel), socket_(descriptor),
+          readable_(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)) {
+        connect(readable_, &QSocketNotifier::activated, this, &Client::read);
+        QTimer::singleShot(RequestTimeoutMs, this, &Client::drop);
+    }
+
+    ~Client() override { readable_->setEnabled(false); }
+
+    // Answers a request that was taken.
+    void acknowledge() {
+        ::send(socket_.get(), &Acknowledgement, 1, MSG_NOSIGNAL);
+        drop();
+    }
+
+    void drop() {
+        readable_->setEnabled(false);
+        deleteLater();
+    }
+
+  private:
+    void read() {
+        char chunk[MaxRequestBytes];
+        const qsizetype room = MaxRequestBytes - pending_.size();
+        const ssize_t received = ::recv(socket_.get(), chunk, static_cast<size_t>(room), 0);
+        if (received < 0 && (errno == EAGAIN || errno == EINTR)) {
+            return;
+        }
+        if (received <= 0) {
+            drop();
+            return;
+        }
+        pending_.append(chunk, received);
+        const qsizetype lineEnd = pending_.indexOf('\n');
+        if (lineEnd >= 0) {
+            readable_->setEnabled(false);
+            channel_->take(this, pending_.left(lineEnd + 1));
+        } else if (pending_.size() >= MaxRequestBytes) {
+            drop();
+        }
+    }
+
+    WindowChannel* channel_;
+    Descriptor socket_;
+    QSocketNotifier* readable_;
+    QByteArray pending_;
+};
+
 WindowChannel::WindowChannel(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
 
-WindowChannel::~WindowChannel() {
-    if (server_ != nullptr) {
-        server_->close();
-    }
-}
+WindowChannel::~WindowChannel() { stopListening(); }
 
 QString WindowChannel::SocketPath(const QString& name) {
     const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -100,70 +240,85 @@ QString WindowChannel::SocketPath(const QString& name) {
 }
 
 bool WindowChannel::listen() {
-    if (server_ != nullptr && server_->isListening()) {
+    if (listener_ >= 0) {
         return true;
     }
     const QString path = SocketPath(name_);
-    if (path.isEmpty()) {
+    // Bound aside, made user-only and then renamed into place, so that nobody can connect to a
+    // socket with the default permissions; checked first, since the rename would silently take
+    // the name from a live listener.
+    const QString aside = path + QStringLiteral(".%1").arg(::getpid());
+    const std::optional<sockaddr_un> address = AddressOf(aside);
+    if (path.isEmpty() || !address || exists(name_, ProbeTimeoutMs)) {
         return false;
     }
-    // Checked before binding: a user-only socket is bound aside and renamed into place, which
-    // would silently take the name from a live listener.
-    if (exists(name_, ProbeTimeoutMs)) {
+    Descriptor socket = NewSocket();
+    const QByteArray encodedAside = QFile::encodeName(aside);
+    ::unlink(encodedAside.constData());
+    const bool bound =
+        socket.get() >= 0 &&
+        ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+    struct stat status {};
+    // Nobody answers under the name, so whatever is there was left by a process that died.
+    if (!bound || ::chmod(encodedAside.constData(), S_IRUSR | S_IWUSR) != 0 ||
+        ::listen(socket.get(), SOMAXCONN) != 0 || ::stat(encodedAside.constData(), &status) != 0 ||
+        ::rename(encodedAside.constData(), QFile::encodeName(path).constData()) != 0) {
+        if (bound) {
+            ::unlink(encodedAside.constData());
+        }
         return false;
     }
-    // Nobody answers, so whatever is there was left by a process that died.
-    QLocalServer::removeServer(path);
-    if (server_ == nullptr) {
-        server_ = new QLocalServer(this);
-        server_->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(server_, &QLocalServer::newConnection, this, &WindowChannel::acceptConnections);
+    boundPath_ = path;
+    boundDevice_ = status.st_dev;
+    boundInode_ = status.st_ino;
+    listener_ = socket.release();
+    incoming_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(incoming_, &QSocketNotifier::activated, this, &WindowChannel::acceptConnections);
+    return true;
+}
+
+void WindowChannel::stopListening() {
+    if (listener_ < 0) {
+        return;
     }
-    return server_->listen(path);
+    delete incoming_;
+    incoming_ = nullptr;
+    ::close(listener_);
+    listener_ = -1;
+    const QByteArray path = QFile::encodeName(boundPath_);
+    struct stat status {};
+    if (::stat(path.constData(), &status) == 0 && status.st_dev == boundDevice_ &&
+        status.st_ino == boundInode_) {
+        ::unlink(path.constData());
+    }
 }
 
 void WindowChannel::acceptConnections() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        serve(socket);
-    }
-}
-
-void WindowChannel::serve(QLocalSocket* socket) {
-    if (!PeerIsSameUser(socket->socketDescriptor())) {
-        Drop(socket);
-        return;
-    }
-    socket->setReadBufferSize(MaxRequestBytes);
-    auto* deadline = new QTimer(socket);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, socket, [socket] { Drop(socket); });
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-    deadline->start(RequestTimeoutMs);
-    if (socket->bytesAvailable() > 0) {
-        readRequest(socket);
-    }
-}
-
-void WindowChannel::readRequest(QLocalSocket* socket) {
-    const QByteArray pending = socket->peek(MaxRequestBytes);
-    const qsizetype lineEnd = pending.indexOf('\n');
-    if (lineEnd < 0) {
-        if (pending.size() >= MaxRequestBytes) {
-            Drop(socket);
+    for (;;) {
+        const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            serve(descriptor);
+        } else if (errno != EINTR) {
+            return;
         }
+    }
+}
+
+void WindowChannel::serve(int descriptor) {
+    if (!PeerIsSameUser(descriptor)) {
+        ::close(descriptor);
         return;
     }
-    const std::optional<ParsedRequest> request = ParseRequestLine(pending.left(lineEnd + 1));
+    new Client(descriptor, this);
+}
+
+void WindowChannel::take(Client* client, const QByteArray& line) {
+    const std::optional<ParsedRequest> request = ParseRequestLine(line);
     if (!request) {
-        Drop(socket);
+        client->drop();
         return;
     }
-    socket->readAll();
-    socket->write(&Acknowledgement, 1);
-    socket->flush();
-    socket->disconnectFromServer();
-    socket->deleteLater();
+    client->acknowledge();
     if (request->request == Request::Raise) {
         emit raiseRequested(request->token);
     } else {
@@ -185,34 +340,28 @@ bool WindowChannel::send(const QString& name, Request request, int timeoutMs,
         return false;
     }
     const QDeadlineTimer deadline(timeoutMs);
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+    const Descriptor socket = ConnectTo(path, deadline);
+    const QByteArray line =
+        RequestLine(request, IsActivationToken(activationToken) ? activationToken : QByteArray());
+    if (socket.get() < 0 || !SendAll(socket.get(), line, deadline)) {
         return false;
     }
-    socket.write(
-        RequestLine(request, IsActivationToken(activationToken) ? activationToken : QByteArray()));
-    socket.flush();
-    while (socket.bytesAvailable() < 1) {
-        if (deadline.hasExpired() ||
-            !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+    while (WaitFor(socket.get(), POLLIN, deadline)) {
+        char answer = 0;
+        const ssize_t received = ::recv(socket.get(), &answer, 1, 0);
+        if (received == 1) {
+            return answer == Acknowledgement;
+        }
+        if (received == 0 || (errno != EAGAIN && errno != EINTR)) {
             return false;
         }
     }
-    char answer = 0;
-    return socket.read(&answer, 1) == 1 && answer == Acknowledgement;
+    return false;
 }
 
 bool WindowChannel::exists(const QString& name, int timeoutMs) {
     const QString path = SocketPath(name);
-    if (path.isEmpty()) {
-        return false;
-    }
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    const bool connected = socket.waitForConnected(timeoutMs);
-    socket.abort();
-    return connected;
+    return !path.isEmpty() && ConnectTo(path, QDeadlineTimer(timeoutMs)).get() >= 0;
 }
 
 } // namespace tavrene

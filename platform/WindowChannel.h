@@ -5,12 +5,14 @@
 // it understands. A request to come forward may carry the activation token that the desktop
 // gave the asking process (on Wayland XDG_ACTIVATION_TOKEN, on X11 DESKTOP_STARTUP_ID), which
 // a window needs in order to be allowed to the front.
+// Built on a plain Unix-domain socket rather than a networking library: it opens before the
+// window shows, and loading one (with its security libraries) cost a visible part of the start.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace tavrene {
 
@@ -47,12 +49,21 @@ class WindowChannel : public QObject {
     void closeRequested();
 
   private:
+    class Client;
+
     void acceptConnections();
-    void serve(QLocalSocket* socket);
-    void readRequest(QLocalSocket* socket);
+    void serve(int descriptor);
+    void take(Client* client, const QByteArray& line);
+    void stopListening();
 
     QString name_;
-    QLocalServer* server_ = nullptr;
+    // The listening socket and the file it is bound to; the file is removed on close only while
+    // it is still this socket's.
+    int listener_ = -1;
+    QSocketNotifier* incoming_ = nullptr;
+    QString boundPath_;
+    quint64 boundDevice_ = 0;
+    quint64 boundInode_ = 0;
 };
 
 } // namespace tavrene

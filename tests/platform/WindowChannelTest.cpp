@@ -1,6 +1,7 @@
 #include "platform/WindowChannel.h"
 #include "PeerProcess.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QUuid>
@@ -122,6 +123,36 @@ TEST_F(WindowChannelTest, ALiveListenerKeepsItsName) {
     EXPECT_FALSE(second.listen());
     EXPECT_TRUE(WindowChannel::send(name, WindowChannel::Request::Raise));
     EXPECT_EQ(listener.nextLine(), QStringLiteral("raise"));
+}
+
+TEST(WindowChannel, TheSocketIsTheUsersAloneAndNothingIsLeftBesideIt) {
+    const QString name = UniqueName();
+    QObject owner;
+    WindowChannel channel(name, &owner);
+    ASSERT_TRUE(channel.listen());
+    const QFileInfo socket(WindowChannel::SocketPath(name));
+    EXPECT_EQ(socket.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList beside = socket.dir().entryList({socket.fileName() + QStringLiteral("*")},
+                                                      QDir::System | QDir::Files);
+    EXPECT_EQ(beside, QStringList{socket.fileName()});
+}
+
+// A listener whose file was taken away (a cleaner of the runtime folder) and replaced by a later
+// listener's must not remove the later one's file when it closes.
+TEST(WindowChannel, ClosingRemovesOnlyTheListenersOwnSocket) {
+    const QString name = UniqueName();
+    const QString path = WindowChannel::SocketPath(name);
+    QObject owner;
+    auto* first = new WindowChannel(name, &owner);
+    ASSERT_TRUE(first->listen());
+    ASSERT_TRUE(QFile::remove(path));
+    WindowChannel second(name, &owner);
+    ASSERT_TRUE(second.listen());
+
+    delete first;
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(WindowChannel::exists(name));
 }
 
 TEST(WindowChannel, SendToANameNobodyListensOnFails) {
