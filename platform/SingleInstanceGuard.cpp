@@ -3,12 +3,17 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QGuiApplication>
-#include <QLockFile>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QWidget>
 
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrene {
 
@@ -57,15 +62,37 @@ QString SingleInstanceGuard::LockFilePath(const QString& name) {
 }
 
 SingleInstanceGuard::SingleInstanceGuard(const QString& name) : name_(name) {
-    const QString path = LockFilePath(name);
-    if (path.isEmpty()) {
-        return;
+    lockPath_ = LockFilePath(name);
+    if (!lockPath_.isEmpty()) {
+        lockDescriptor_ = TakeLock(lockPath_);
     }
-    lock_ = std::make_unique<QLockFile>(path);
-    // A live instance keeps its lock however long it runs; a dead one's lock is still taken
-    // over, since QLockFile checks whether the recorded process is running.
-    lock_->setStaleLockTime(0);
-    first_ = lock_->tryLock(0);
+    first_ = lockDescriptor_ >= 0;
+}
+
+int SingleInstanceGuard::TakeLock(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    // The holder removes the file as it ends: a lock taken on a file that was removed meanwhile
+    // is on nothing anybody else can see, so the name is opened again.
+    constexpr int Attempts = 10;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const int descriptor =
+            ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+        if (descriptor < 0) {
+            return -1;
+        }
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            ::close(descriptor);
+            return -1;
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(descriptor, &locked) == 0 && ::stat(file.constData(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+            return descriptor;
+        }
+        ::close(descriptor);
+    }
+    return -1;
 }
 
 bool SingleInstanceGuard::listen(QWidget* window, std::function<void()> onRaise) {
@@ -84,8 +111,10 @@ bool SingleInstanceGuard::listen(QWidget* window, std::function<void()> onRaise)
 
 SingleInstanceGuard::~SingleInstanceGuard() {
     delete channel_.data();
-    if (lock_ != nullptr && first_) {
-        lock_->unlock();
+    if (lockDescriptor_ >= 0) {
+        // Removed while still locked, so that no later start can lock this file once it is gone.
+        ::unlink(QFile::encodeName(lockPath_).constData());
+        ::close(lockDescriptor_);
     }
 }
 

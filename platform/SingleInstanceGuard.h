@@ -2,7 +2,8 @@
 // Lets only one instance of the program run per user. The first instance holds a lock file in
 // the user's runtime directory for as long as the guard lives and, once its window exists,
 // listens on a WindowChannel under the same name, so that a later start can ask it to come
-// forward. A lock left by a process that died is taken over.
+// forward. The lock is the kernel's lock on that file, so a process that dies lets go of it
+// with no staleness to guess at; and no more than that is done before the window can show.
 //
 // The guard may be made before the application object; keep it for the whole run:
 //     SingleInstanceGuard guard(name);
@@ -17,9 +18,7 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
-class QLockFile;
 class QWidget;
 
 namespace tavrene {
@@ -52,8 +51,12 @@ class SingleInstanceGuard {
     static QString LockFilePath(const QString& name);
 
   private:
+    // Takes the lock on the file at path; the locked file's descriptor, or -1.
+    static int TakeLock(const QString& path);
+
     QString name_;
-    std::unique_ptr<QLockFile> lock_;
+    QString lockPath_;
+    int lockDescriptor_ = -1;
     QPointer<WindowChannel> channel_;
     bool first_ = false;
 };
