@@ -34,11 +34,17 @@ class WindowPlacement : public QObject {
     // than QWIDGETSIZE_MAX, so that no sum of them overflows, whatever the settings file held.
     static Bounds Reachable(const Bounds& bounds);
 
+    // Whether margins read from the window system are a frame: one that lies around the window
+    // on every side. While a window manager is still framing a window, it can be reported inside
+    // out.
+    static bool IsFrame(const QMargins& margins);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void settle();
+    void lookAgain();
     void place();
     QMargins frameMargins() const;
 
@@ -47,6 +53,7 @@ class WindowPlacement : public QObject {
     QMargins placedWith_; // the frame that the last placement counted on
     bool settling_ = false;
     bool settlePending_ = false;
+    int looksLeft_ = 0; // looks again at a frame that is not one yet
 };
 
 } // namespace tavrene
