@@ -1,8 +1,9 @@
 #pragma once
 // Puts a top-level window at stored outer bounds and reads them back: (left, top) is where the
 // frame's top-left corner goes, width x height the size of the frame with its title bar and
-// borders. A window manager frames a window only after it has been mapped, so the size is set
-// once more when the frame becomes known; without a frame (no window manager, or none around
+// borders. A window manager frames a window only after it has been mapped, so the window is
+// placed once more when the frame becomes known (a frame reported while it is still being made
+// is looked at again shortly, not placed by); without a frame (no window manager, or none around
 // this window) the outer bounds are the window's own.
 
 #include "platform/Bounds.h"
