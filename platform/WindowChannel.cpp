@@ -172,6 +172,37 @@ bool SendAll(int descriptor, const QByteArray& bytes, const QDeadlineTimer& dead
     return true;
 }
 
+struct ListeningSocket {
+    Descriptor socket;
+    quint64 device;
+    quint64 inode;
+};
+
+// A listening socket under path that nobody could connect to with the default permissions: bound
+// under a side name, made user-only, then renamed into place over whatever a listener that died
+// left there.
+std::optional<ListeningSocket> ListenAt(const QString& path) {
+    const QString aside = path + QStringLiteral(".%1").arg(::getpid());
+    const std::optional<sockaddr_un> address = AddressOf(aside);
+    Descriptor socket = NewSocket();
+    if (!address || socket.get() < 0) {
+        return std::nullopt;
+    }
+    const QByteArray encodedAside = QFile::encodeName(aside);
+    ::unlink(encodedAside.constData());
+    if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::chmod(encodedAside.constData(), S_IRUSR | S_IWUSR) != 0 ||
+        ::listen(socket.get(), SOMAXCONN) != 0 || ::stat(encodedAside.constData(), &status) != 0 ||
+        ::rename(encodedAside.constData(), QFile::encodeName(path).constData()) != 0) {
+        ::unlink(encodedAside.constData());
+        return std::nullopt;
+    }
+    return ListeningSocket{std::move(socket), status.st_dev, status.st_ino};
+}
+
 } // namespace
 
 // One connected client of a listener: it has a second to send one request line.
@@ -244,34 +275,18 @@ bool WindowChannel::listen() {
         return true;
     }
     const QString path = SocketPath(name_);
-    // Bound aside, made user-only and then renamed into place, so that nobody can connect to a
-    // socket with the default permissions; checked first, since the rename would silently take
-    // the name from a live listener.
-    const QString aside = path + QStringLiteral(".%1").arg(::getpid());
-    const std::optional<sockaddr_un> address = AddressOf(aside);
-    if (path.isEmpty() || !address || exists(name_, ProbeTimeoutMs)) {
+    // Checked first: taking the name would silently take it from a live listener.
+    if (path.isEmpty() || exists(name_, ProbeTimeoutMs)) {
         return false;
     }
-    Descriptor socket = NewSocket();
-    const QByteArray encodedAside = QFile::encodeName(aside);
-    ::unlink(encodedAside.constData());
-    const bool bound =
-        socket.get() >= 0 &&
-        ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
-    struct stat status {};
-    // Nobody answers under the name, so whatever is there was left by a process that died.
-    if (!bound || ::chmod(encodedAside.constData(), S_IRUSR | S_IWUSR) != 0 ||
-        ::listen(socket.get(), SOMAXCONN) != 0 || ::stat(encodedAside.constData(), &status) != 0 ||
-        ::rename(encodedAside.constData(), QFile::encodeName(path).constData()) != 0) {
-        if (bound) {
-            ::unlink(encodedAside.constData());
-        }
+    std::optional<ListeningSocket> bound = ListenAt(path);
+    if (!bound) {
         return false;
     }
     boundPath_ = path;
-    boundDevice_ = status.st_dev;
-    boundInode_ = status.st_ino;
-    listener_ = socket.release();
+    boundDevice_ = bound->device;
+    boundInode_ = bound->inode;
+    listener_ = bound->socket.release();
     incoming_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
     connect(incoming_, &QSocketNotifier::activated, this, &WindowChannel::acceptConnections);
     return true;
