@@ -1,8 +1,8 @@
-#include "app/PageAccessible.h"
+#include "access/PageAccessible.h"
 
-#include "app/PageCellAccessible.h"
-#include "app/PageCursor.h"
-#include "app/PagePaintBox.h"
+#include "access/PageCellAccessible.h"
+#include "access/PageCursor.h"
+#include "render/PagePaintBox.h"
 #include "render/PageTexts.h"
 
 #include <QStringView>

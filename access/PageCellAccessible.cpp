@@ -1,7 +1,7 @@
-#include "app/PageCellAccessible.h"
+#include "access/PageCellAccessible.h"
 
-#include "app/PageAccessible.h"
-#include "app/PageCursor.h"
+#include "access/PageAccessible.h"
+#include "access/PageCursor.h"
 #include "render/PageTexts.h"
 
 #include <QStringView>

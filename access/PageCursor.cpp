@@ -1,7 +1,7 @@
-#include "app/PageCursor.h"
+#include "access/PageCursor.h"
 
-#include "app/PageAccessible.h"
-#include "app/PagePaintBox.h"
+#include "access/PageAccessible.h"
+#include "render/PagePaintBox.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>

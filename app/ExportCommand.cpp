@@ -1,7 +1,7 @@
 #include "app/ExportCommand.h"
 
-#include "app/CalendarExport.h"
 #include "app/TExportForm.h"
+#include "cli/CalendarExport.h"
 #include "platform/ErrorMessage.h"
 
 #include <QDir>

@@ -9,11 +9,6 @@
 
 namespace tavrene {
 
-QString InstalledHelpFilePath(const QString& exeDir) {
-    return QDir::cleanPath(QDir(exeDir).absoluteFilePath(QStringLiteral("../share/tavrene/")) +
-                           u'/' + HelpFileName());
-}
-
 QString FindHelpFile(const QString& exeDir) {
     const QString beside = QDir(exeDir).absoluteFilePath(HelpFileName());
     const QString candidates[] = {QDir::current().absoluteFilePath(HelpFileName()), beside,

@@ -2,6 +2,8 @@
 // Opening the help: bring the running help viewer forward, or start one on "Tavrene.qch"; and
 // at exit close the viewer again, but only when this instance started one.
 
+#include "platform/InstallLayout.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -11,15 +13,9 @@ namespace tavrene {
 inline QString HelpWindowTitle() {
     return QStringLiteral("Tavrene ヘルプ");
 }
-inline QString HelpFileName() {
-    return QStringLiteral("Tavrene.qch");
-}
 inline QString HelpViewerName() {
     return QStringLiteral("tavrene-help");
 }
-
-// Where an installed tree keeps the help file: ../share/tavrene/ relative to the executable.
-QString InstalledHelpFilePath(const QString& exeDir);
 
 // The help file: "Tavrene.qch" in the current directory, else beside the executable (exeDir),
 // else in ../share/tavrene/ relative to it; when it is in none, the path beside the executable,

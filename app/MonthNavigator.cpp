@@ -1,7 +1,7 @@
 #include "app/MonthNavigator.h"
 
 #include "platform/UpDown.h"
-#include "render/ZoomSteps.h"
+#include "settings/ZoomSteps.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog: a check box for each option flag, OK and Cancel.
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QDialog>
 

@@ -1,15 +1,14 @@
 #include "app/TTavreneForm.h"
 #include "platform/DialogFont.h"
 
+#include "access/PageAccessible.h"
+#include "access/PageCursor.h"
 #include "app/ExportCommand.h"
 #include "app/HelpLauncher.h"
 #include "app/MonthNavigator.h"
-#include "app/PageAccessible.h"
-#include "app/PageCursor.h"
-#include "app/PagePaintBox.h"
-#include "app/SettingsFile.h"
 #include "app/TSettingForm.h"
 #include "app/TVersionForm.h"
+#include "daycount/TDaysForm.h"
 #include "platform/DigitEdit.h"
 #include "platform/ErrorMessage.h"
 #include "platform/Messages.h"
@@ -19,9 +18,10 @@
 #include "render/HoverHitTest.h"
 #include "render/HoverTip.h"
 #include "render/PageLayout.h"
-#include "render/ZoomSteps.h"
+#include "render/PagePaintBox.h"
 #include "render/ZoomedPage.h"
-#include "tools/TDaysForm.h"
+#include "settings/SettingsFile.h"
+#include "settings/ZoomSteps.h"
 
 #include <QApplication>
 #include <QCloseEvent>

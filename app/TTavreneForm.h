@@ -2,12 +2,12 @@
 // The main window: the year and month controls, the month page, the menu, and all state of
 // the running program.
 
-#include "app/AppSettings.h"
-#include "app/SettingsLocation.h"
 #include "calendar/HolidayTable.h"
 #include "calendar/MonthGrid.h"
 #include "print/PrinterMetrics.h"
 #include "render/PageRenderer.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsLocation.h"
 
 #include <QDate>
 #include <QImage>

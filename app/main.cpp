@@ -1,9 +1,9 @@
 // Tavrene: one running instance, the main window, the message loop.
 
-#include "app/CommandLine.h"
 #include "app/RunApplication.h"
 #include "app/SessionEndWatcher.h"
 #include "app/TTavreneForm.h"
+#include "cli/CommandLine.h"
 #include "platform/SingleInstanceGuard.h"
 
 #include <memory>

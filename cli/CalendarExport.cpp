@@ -1,4 +1,4 @@
-#include "app/CalendarExport.h"
+#include "cli/CalendarExport.h"
 
 #include "ical/ICalendarWriter.h"
 #include "platform/WholeFile.h"

@@ -1,11 +1,11 @@
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "app/CalendarExport.h"
-#include "app/CommandLineText.h"
-#include "app/SettingsFile.h"
-#include "app/SettingsLocation.h"
+#include "cli/CalendarExport.h"
+#include "cli/CommandLineText.h"
 #include "print/MonthsPdf.h"
 #include "render/PageFonts.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -50,7 +50,9 @@ CommandRequest ParseFailure(const QCommandLineParser& parser, const QStringList&
     return Failure(UsageError::MissingValue, arguments.last());
 }
 
-// "2027" or "2027-2030".
+// "2027" or "2027-2030". Years are exactly four ASCII digits, so a range's dash is never read
+// as a sign; that is why neither the settings file's integer reader nor the margin scanner is
+// used here.
 CommandRequest ParseYears(CommandRequest request, const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{4})(?:-(\\d{4}))?$"));
     const QRegularExpressionMatch match = pattern.match(text);
@@ -169,13 +171,13 @@ int PrintPdf(const CommandRequest& request) {
 // program) belong to the application object: they are left to it, not taken for ours.
 QStringList WithoutQtOptions(const QStringList& arguments) {
     static const QStringList withValue = {
-        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
-        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
         QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
-        QStringLiteral("qwindowtitle"),  QStringLiteral("session"),
-        QStringLiteral("style"),         QStringLiteral("stylesheet"),
-        QStringLiteral("display"),       QStringLiteral("geometry"),
-        QStringLiteral("title"),         QStringLiteral("name"),
+        QStringLiteral("qwindowtitle"),    QStringLiteral("session"),
+        QStringLiteral("style"),           QStringLiteral("stylesheet"),
+        QStringLiteral("display"),         QStringLiteral("geometry"),
+        QStringLiteral("title"),           QStringLiteral("name"),
         QStringLiteral("qmljsdebugger")};
     static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
                                       QStringLiteral("nograb"), QStringLiteral("dograb"),

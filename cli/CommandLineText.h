@@ -1,7 +1,7 @@
 #pragma once
 // What the command line prints, in Japanese when the locale is Japanese, else in English.
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <QString>
 

@@ -15,13 +15,13 @@
 
 #include "app/TTavreneForm.h"
 #include "calendar/DayNumber.h"
+#include "daycount/TDaysForm.h"
 #include "fuzz/FuzzCheck.h"
 #include "platform/ErrorMessage.h"
 #include "platform/UpDown.h"
 #include "print/MarginText.h"
 #include "print/TPageSetupForm.h"
 #include "render/PageFonts.h"
-#include "tools/TDaysForm.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -11,10 +11,10 @@
 // - the stored window bounds go through the placement arithmetic without overflow and come
 //   out as a window can have them, fitted inside a screen when asked.
 
-#include "app/SettingsFile.h"
 #include "fuzz/FuzzCheck.h"
 #include "platform/WindowPlacement.h"
-#include "render/ZoomSteps.h"
+#include "settings/SettingsFile.h"
+#include "settings/ZoomSteps.h"
 
 #include <QByteArray>
 #include <QDir>

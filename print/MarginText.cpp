@@ -23,7 +23,9 @@ std::u16string_view Trimmed(std::u16string_view text) {
 }
 
 // Tenths of a millimetre from "ddd", "ddd." or "ddd.d" (one to three integer digits), or
-// nothing for anything else. Whatever follows the first decimal is not looked at.
+// nothing for anything else. Whatever follows the first decimal is not looked at. Its own
+// scanner rather than the settings file's integer reader: a margin has a decimal point, no sign,
+// and what the user typed beyond the first decimal is dropped, not refused.
 bool ScanMargin(std::u16string_view text, std::int32_t& tenths) {
     enum class State { Start, Integer, Fraction };
     State state = State::Start;

@@ -1,7 +1,7 @@
-#include "app/PagePaintBox.h"
+#include "render/PagePaintBox.h"
 
 #include "render/PageRenderer.h"
-#include "render/ZoomSteps.h"
+#include "render/ZoomedPage.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -50,8 +50,8 @@ void PagePaintBox::paintEvent(QPaintEvent* event) {
 
 QRect PagePaintBox::pageToWidget(const LayoutBox& box) const {
     // The widget pixels the box covers at the zoom: at 100 % exactly the box's own pixels.
-    const QRectF area = pageToWidget(QRectF(box.left, box.top, box.right - box.left,
-                                            box.bottom - box.top));
+    const QRectF area =
+        pageToWidget(QRectF(box.left, box.top, box.right - box.left, box.bottom - box.top));
     return QRect(QPoint(qFloor(area.left()), qFloor(area.top())),
                  QPoint(qCeil(area.right()) - 1, qCeil(area.bottom()) - 1));
 }

@@ -1,7 +1,6 @@
 #include "render/ZoomedPage.h"
 
 #include "render/LargeImage.h"
-#include "render/ZoomSteps.h"
 
 #include <QtMath>
 

@@ -2,11 +2,26 @@
 // The screen's page bitmap at a zoom: the page drawn at zoom × device pixel ratio, so that it
 // stays sharp at every step (never a scaled copy of the page at 100 %).
 
+#include "render/PageLayout.h"
 #include "render/PageRenderer.h"
+#include "settings/ZoomSteps.h"
 
 #include <QImage>
 
 namespace tavrene {
+
+struct PageExtent {
+    int width = 0;
+    int height = 0;
+    friend constexpr bool operator==(const PageExtent&, const PageExtent&) = default;
+};
+
+// The page on the screen at a zoom, in logical pixels, rounded to the nearest pixel.
+constexpr PageExtent ZoomedPageExtent(int percent) {
+    return {(kPageWidth * percent + 50) / 100, (kPageHeight * percent + 50) / 100};
+}
+
+static_assert(ZoomedPageExtent(kNormalZoom) == PageExtent{kPageWidth, kPageHeight});
 
 // The bitmap for the page at zoomPercent on a screen of the given device pixel ratio: its
 // logical size is ZoomedPageExtent, its ratio the screen's; its contents are undefined until

@@ -1,5 +1,6 @@
 #pragma once
-// Everything the settings file "Tavrene.ini" holds, as plain data.
+// Everything the settings file "Tavrene.ini" holds, as plain data; each field names its
+// section and key.
 
 #include "platform/Bounds.h"
 
@@ -16,20 +17,22 @@ struct AppOptions {
 };
 
 struct AppSettings {
-    Bounds form{0, 0, 806, 859};   // Form/Left, Top, Width, Height
-    int Zoom = 100;                // Form/Zoom: the page on the screen, percent
-    int SettingFormLeft = 0;       // Option/Left
-    int SettingFormTop = 0;        // Option/Top
-    AppOptions options;            // Option/Yrmn, Option/Eto
-    int ShownYear = 2014;          // Option/Year
-    int ShownMonth = 1;            // Option/Month
+    Bounds form{0, 0, 806, 859};    // Form/Left, Top, Width, Height
+    int Zoom = 100;                 // Form/Zoom: the page on the screen, percent
+    int SettingFormLeft = 0;        // Option/Left
+    int SettingFormTop = 0;         // Option/Top
+    AppOptions options;             // Option/Yrmn, Eto, Rokuyo, Sekki
+    int ShownYear = 2014;           // Option/Year
+    int ShownMonth = 1;             // Option/Month
     Bounds preview{0, 0, 780, 900}; // Preview/Left, Top, Width, Height
-    int MarginLeft = 150;          // Print/Mleft, tenths of a millimetre
-    int MarginTop = 150;           // Print/Mtop
+    int MarginLeft = 150;           // Print/Mleft, tenths of a millimetre
+    int MarginTop = 150;            // Print/Mtop
     friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
 
 // The reset values (those a default-constructed AppSettings holds).
-inline AppSettings ResetSettingsValues() { return AppSettings{}; }
+inline AppSettings ResetSettingsValues() {
+    return AppSettings{};
+}
 
 } // namespace tavrene

@@ -1,7 +1,7 @@
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
-#include "app/IniText.h"
-#include "render/ZoomSteps.h"
+#include "settings/IniText.h"
+#include "settings/ZoomSteps.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -86,7 +86,10 @@ const std::array<SettingsKey, 19> kKeys{{
 }};
 
 // A whole signed 32-bit decimal number, nothing before or after it but blanks; anything else
-// (letters, trailing garbage, too many digits) is not a number.
+// (letters, trailing garbage, too many digits) is not a number. Not shared with the margin edits
+// or the command line on purpose: a stored value may be negative (a window left of the screen)
+// and is read whole or not at all, where a margin is a decimal clamped to its range and a year
+// on the command line is exactly four digits.
 std::optional<int> ParseInteger(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front()))

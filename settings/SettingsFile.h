@@ -3,7 +3,7 @@
 // Print. Everything else in the file (comments, other sections and keys, their order and their
 // bytes) is kept.
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QString>
 

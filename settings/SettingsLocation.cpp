@@ -1,7 +1,7 @@
-#include "app/SettingsLocation.h"
+#include "settings/SettingsLocation.h"
 
-#include "app/HelpLauncher.h"
-#include "app/SettingsFile.h"
+#include "platform/InstallLayout.h"
+#include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,6 @@
 #pragma once
-// The zoom of the page on the screen: a percentage out of a fixed set of steps, and the page's
-// size at it.
-
-#include "render/PageLayout.h"
+// The zoom of the page on the screen: a percentage out of a fixed set of steps, the values the
+// settings file's Zoom key may hold and the steps 拡大 and 縮小 go through.
 
 #include <algorithm>
 #include <array>
@@ -41,18 +39,5 @@ constexpr int ZoomStepBelow(int percent) {
 constexpr int ZoomFromSettings(int percent) {
     return IsZoomStep(percent) ? percent : kNormalZoom;
 }
-
-struct PageExtent {
-    int width = 0;
-    int height = 0;
-    friend constexpr bool operator==(const PageExtent&, const PageExtent&) = default;
-};
-
-// The page on the screen at a zoom, in logical pixels, rounded to the nearest pixel.
-constexpr PageExtent ZoomedPageExtent(int percent) {
-    return {(kPageWidth * percent + 50) / 100, (kPageHeight * percent + 50) / 100};
-}
-
-static_assert(ZoomedPageExtent(kNormalZoom) == PageExtent{kPageWidth, kPageHeight});
 
 } // namespace tavrene

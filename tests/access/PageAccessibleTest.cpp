@@ -1,16 +1,16 @@
 // The page's accessible table and the controls' names, read through QAccessible as the
 // platform's bridge reads them; events caught by an update handler.
-#include "app/PageAccessible.h"
-#include "app/PageCursor.h"
-#include "app/PagePaintBox.h"
+#include "access/PageAccessible.h"
+#include "access/PageCursor.h"
 #include "app/TSettingForm.h"
 #include "app/TTavreneForm.h"
 #include "app/TVersionForm.h"
+#include "daycount/TDaysForm.h"
 #include "platform/UpDown.h"
 #include "print/TPageSetupForm.h"
 #include "print/TPreviewForm.h"
+#include "render/PagePaintBox.h"
 #include "tests/app/OpenMainWindow.h"
-#include "tools/TDaysForm.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

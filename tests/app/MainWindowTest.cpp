@@ -2,9 +2,9 @@
 #include "tests/app/OpenMainWindow.h"
 
 #include "calendar/Colors.h"
+#include "daycount/TDaysForm.h"
 #include "platform/UpDown.h"
 #include "render/HoverTip.h"
-#include "tools/TDaysForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,12 @@
 // Month navigation and zoom through the real main window: keys, the wheel and the 表示 menu.
 
-#include "app/PagePaintBox.h"
 #include "app/TTavreneForm.h"
 #include "platform/UpDown.h"
 #include "render/HoverTip.h"
 #include "render/PageLayout.h"
-#include "render/ZoomSteps.h"
+#include "render/PagePaintBox.h"
+#include "render/ZoomedPage.h"
+#include "settings/ZoomSteps.h"
 #include "tests/app/OpenMainWindow.h"
 
 #include <QAccessible>

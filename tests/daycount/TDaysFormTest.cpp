@@ -1,4 +1,4 @@
-#include "tools/TDaysForm.h"
+#include "daycount/TDaysForm.h"
 #include "platform/UpDown.h"
 
 #include <QApplication>

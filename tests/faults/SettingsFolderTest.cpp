@@ -4,12 +4,12 @@
 // used and closes; it shows exactly the messages the settings rules give, keeps what it could
 // not use whole beside a fresh file, and keeps the settings from then on.
 
-#include "app/SettingsFile.h"
 #include "app/TTavreneForm.h"
+#include "daycount/TDaysForm.h"
 #include "platform/ErrorMessage.h"
 #include "platform/Messages.h"
+#include "settings/SettingsFile.h"
 #include "tests/faults/FaultTestSupport.h"
-#include "tools/TDaysForm.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "render/ZoomedPage.h"
 #include "PageTestSupport.h"
 #include "render/PageLayout.h"
-#include "render/ZoomSteps.h"
+#include "settings/ZoomSteps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The settings file read and written through real files in a temporary directory.
 
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
