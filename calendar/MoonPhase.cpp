@@ -2,6 +2,8 @@
 
 #include "calendar/MomentTables.h"
 
+#include <algorithm>
+
 namespace tavrene {
 
 namespace {
@@ -46,34 +48,51 @@ const std::array<std::u16string_view, kMoonPhaseCount> MoonPhaseNames = {
     u"下弦",
 };
 
-MoonPhaseTime MoonPhaseOn(int dayNumber) {
-    const std::int64_t end = FirstSecondOfDay(dayNumber + 1) - 1;
-    const std::size_t lunation = LunationAt(end);
-    if (lunation == kNone) {
-        return {};
-    }
-    // The latest phase by the day's end: the lunation's new moon or one of its quarters.
-    std::size_t entry = kMoonPhaseCount * lunation;
-    while (entry + 1 < kMoonPhaseCount * (lunation + 1) && kMoonPhaseSeconds[entry + 1] <= end) {
-        ++entry;
-    }
-    const std::int64_t second = kMoonPhaseSeconds[entry] - FirstSecondOfDay(dayNumber);
-    if (second < 0) {
-        return {};
-    }
-    const std::int64_t minute = (second + 30) / 60;
-    return {static_cast<std::int8_t>(entry % kMoonPhaseCount),
+void MoonPhasesOfDays(int firstDay, std::span<MoonPhaseTime> phases) {
+    std::fill(phases.begin(), phases.end(), MoonPhaseTime{});
+    const std::int64_t start = FirstSecondOfDay(firstDay);
+    const std::int64_t end = FirstSecondOfDay(firstDay + static_cast<int>(phases.size()));
+    // From the lunation holding the first day's start; past the table's end, none.
+    const std::size_t first = start < NewMoon(0) ? 0 : kMoonPhaseCount * LunationAt(start);
+    for (std::size_t entry = first;
+         entry < kMoonPhaseSeconds.size() && kMoonPhaseSeconds[entry] < end; ++entry) {
+        const std::int64_t moment = kMoonPhaseSeconds[entry];
+        if (moment < start) {
+            continue;
+        }
+        const int day = JstDayOfSecond(moment);
+        const std::int64_t minute = (moment - FirstSecondOfDay(day) + 30) / 60;
+        phases[static_cast<std::size_t>(day - firstDay)] = {
+            static_cast<std::int8_t>(entry % kMoonPhaseCount),
             static_cast<std::int16_t>(minute < kMinutesPerDay ? minute : kMinutesPerDay - 1)};
+    }
+}
+
+MoonPhaseTime MoonPhaseOn(int dayNumber) {
+    MoonPhaseTime phase;
+    MoonPhasesOfDays(dayNumber, {&phase, 1});
+    return phase;
+}
+
+void NoonMoonAgesOfDays(int firstDay, std::span<std::int16_t> tenths) {
+    std::int64_t noon = FirstSecondOfDay(firstDay) + kNoon;
+    std::size_t lunation = kNone;
+    for (std::int16_t& age : tenths) {
+        if (lunation == kNone || NewMoon(lunation + 1) <= noon) {
+            lunation = LunationAt(noon);
+        }
+        age = lunation == kNone
+                  ? std::int16_t{-1}
+                  : static_cast<std::int16_t>((noon - NewMoon(lunation) + kSecondsPerTenth / 2) /
+                                              kSecondsPerTenth);
+        noon += kSecondsPerDay;
+    }
 }
 
 int NoonMoonAgeTenths(int dayNumber) {
-    const std::int64_t noon = FirstSecondOfDay(dayNumber) + kNoon;
-    const std::size_t lunation = LunationAt(noon);
-    if (lunation == kNone) {
-        return -1;
-    }
-    const std::int64_t elapsed = noon - NewMoon(lunation);
-    return static_cast<int>((elapsed + kSecondsPerTenth / 2) / kSecondsPerTenth);
+    std::int16_t tenths = -1;
+    NoonMoonAgesOfDays(dayNumber, {&tenths, 1});
+    return tenths;
 }
 
 } // namespace tavrene

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace tavrene {
@@ -18,15 +19,20 @@ struct MoonPhaseTime {
     std::int16_t minuteOfDay = -1; // JST, 0..1439
 };
 
-// The phase whose moment falls in a day number, if one does (never two: they are six days
-// apart at the least). Its minute is the moment rounded to the nearest minute, as the national
-// almanac prints it, but never past the day's last minute: the day is the one holding the
-// moment, by the rule of the 二十四節気 and the 旧暦.
+// The phase whose moment falls in each day from firstDay on, if one does (never two: they are
+// six days apart at the least). Its minute is the moment rounded to the nearest minute, as the
+// national almanac prints it, but never past the day's last minute: the day is the one holding
+// the moment, by the rule of the 二十四節気 and the 旧暦.
+void MoonPhasesOfDays(int firstDay, std::span<MoonPhaseTime> phases);
+
 MoonPhaseTime MoonPhaseOn(int dayNumber);
 
-// The 正午月齢 in tenths of a day: the time from the last new moon at or before 12:00 JST to
-// 12:00 JST, rounded to the nearest tenth with halves up, as almanacs print it (a new moon at
-// 01:12 gives 0.5 that noon, one at 01:13 gives 0.4). -1 outside the table.
+// The 正午月齢 of each day from firstDay on, in tenths of a day: the time from the last new
+// moon at or before 12:00 JST to 12:00 JST, rounded to the nearest tenth with halves up, as
+// almanacs print it (a new moon at 01:12 gives 0.5 that noon, one at 01:13 gives 0.4). -1
+// outside the table.
+void NoonMoonAgesOfDays(int firstDay, std::span<std::int16_t> tenths);
+
 int NoonMoonAgeTenths(int dayNumber);
 
 } // namespace tavrene

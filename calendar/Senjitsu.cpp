@@ -91,6 +91,51 @@ constexpr bool IsFujoju(const LunarDate& lunar) {
     return lunar.day >= first && (lunar.day - first) % kFujojuStep == 0;
 }
 
+// Every rule above but 不成就日, which goes by the 旧暦.
+constexpr SenjitsuSet ByMonthAndCycle(std::size_t month, int sexagenary) {
+    const int branch = BranchOf(sexagenary);
+    SenjitsuSet set = 0;
+    for (const int lucky : kIchiryumanbaiBranches[month]) {
+        if (branch == lucky) {
+            set |= SenjitsuBit(Senjitsu::Ichiryumanbai);
+        }
+    }
+    if (sexagenary == kTenshaDays[month / 3]) {
+        set |= SenjitsuBit(Senjitsu::Tensha);
+    }
+    if (branch == kSanrinboBranches[month % 3]) {
+        set |= SenjitsuBit(Senjitsu::Sanrinbo);
+    }
+    for (const CycleRunRule& rule : kCycleRunRules) {
+        if (InRun(rule, sexagenary)) {
+            set |= SenjitsuBit(rule.kind);
+        }
+    }
+    for (const CycleDayRule& rule : kCycleDayRules) {
+        if (sexagenary == rule.sexagenary) {
+            set |= SenjitsuBit(rule.kind);
+        }
+    }
+    for (const BranchRule& rule : kBranchRules) {
+        if (branch == rule.branch) {
+            set |= SenjitsuBit(rule.kind);
+        }
+    }
+    return set;
+}
+
+// Those rules for every 節月 (0..11) and 干支, worked out once, at compile time.
+constexpr std::array<std::array<SenjitsuSet, kSexagenaryCount>, 12> MakeTable() {
+    std::array<std::array<SenjitsuSet, kSexagenaryCount>, 12> table{};
+    for (std::size_t month = 0; month < 12; ++month) {
+        for (int sexagenary = 0; sexagenary < kSexagenaryCount; ++sexagenary) {
+            table[month][static_cast<std::size_t>(sexagenary)] = ByMonthAndCycle(month, sexagenary);
+        }
+    }
+    return table;
+}
+constexpr std::array<std::array<SenjitsuSet, kSexagenaryCount>, 12> kByMonthAndCycle = MakeTable();
+
 } // namespace
 
 const std::array<std::u16string_view, kSenjitsuCount> SenjitsuNames = {
@@ -99,37 +144,10 @@ const std::array<std::u16string_view, kSenjitsuCount> SenjitsuNames = {
 };
 
 SenjitsuSet SenjitsuOf(int setsuMonth, int sexagenaryIndex, const LunarDate& lunar) {
-    const auto month = static_cast<std::size_t>(setsuMonth - 1); // 0..11
-    const int branch = BranchOf(sexagenaryIndex);
-    SenjitsuSet set = 0;
-    for (const int lucky : kIchiryumanbaiBranches[month]) {
-        if (branch == lucky) {
-            set |= SenjitsuBit(Senjitsu::Ichiryumanbai);
-        }
-    }
-    if (sexagenaryIndex == kTenshaDays[month / 3]) {
-        set |= SenjitsuBit(Senjitsu::Tensha);
-    }
+    SenjitsuSet set = kByMonthAndCycle[static_cast<std::size_t>(setsuMonth - 1)]
+                                      [static_cast<std::size_t>(sexagenaryIndex)];
     if (lunar.month >= 1 && IsFujoju(lunar)) {
         set |= SenjitsuBit(Senjitsu::Fujoju);
-    }
-    if (branch == kSanrinboBranches[month % 3]) {
-        set |= SenjitsuBit(Senjitsu::Sanrinbo);
-    }
-    for (const CycleRunRule& rule : kCycleRunRules) {
-        if (InRun(rule, sexagenaryIndex)) {
-            set |= SenjitsuBit(rule.kind);
-        }
-    }
-    for (const CycleDayRule& rule : kCycleDayRules) {
-        if (sexagenaryIndex == rule.sexagenary) {
-            set |= SenjitsuBit(rule.kind);
-        }
-    }
-    for (const BranchRule& rule : kBranchRules) {
-        if (branch == rule.branch) {
-            set |= SenjitsuBit(rule.kind);
-        }
     }
     return set;
 }

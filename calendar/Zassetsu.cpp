@@ -158,8 +158,7 @@ constexpr std::array<ZassetsuYear, kYearCount> MakeYears() {
 
 constexpr std::array<ZassetsuYear, kYearCount> kZassetsuYears = MakeYears();
 
-const ZassetsuYear* YearHolding(int dayNumber) {
-    const int year = YearOfDayNumber(dayNumber);
+const ZassetsuYear* YearRow(int year) {
     if (year < kFirstYear || year >= kFirstYear + kYearCount) {
         return nullptr;
     }
@@ -170,6 +169,46 @@ constexpr bool Holds(const DayRange& range, int dayNumber) {
     return dayNumber >= range.first && dayNumber <= range.last;
 }
 
+// Marks the days of one year's rules that fall in the span of days.
+class DayMarker {
+  public:
+    DayMarker(int firstDay, std::span<ZassetsuSet> sets) : first_(firstDay), sets_(sets) {}
+    int First() const { return first_; }
+    int Last() const { return first_ + static_cast<int>(sets_.size()) - 1; }
+    void Mark(int dayNumber, Zassetsu kind) {
+        if (dayNumber >= First() && dayNumber <= Last()) {
+            sets_[static_cast<std::size_t>(dayNumber - first_)] |= ZassetsuBit(kind);
+        }
+    }
+
+  private:
+    int first_;
+    std::span<ZassetsuSet> sets_;
+};
+
+void MarkYear(const ZassetsuYear& year, ShanichiTie tie, DayMarker& marker) {
+    for (std::size_t i = 0; i < std::size(kTermOffsetRules); ++i) {
+        marker.Mark(year.offsetDays[i], kTermOffsetRules[i].kind);
+    }
+    for (std::size_t i = 0; i < std::size(kLongitudeRules); ++i) {
+        marker.Mark(year.longitudeDays[i], kLongitudeRules[i].kind);
+    }
+    for (const DayRange& doyo : year.doyo) {
+        marker.Mark(doyo.first, Zassetsu::DoyoIri);
+        const int last = std::min(doyo.last, marker.Last());
+        for (int day = std::max(doyo.first, marker.First()); day <= last; ++day) {
+            if (BranchOf(SexagenaryIndexOfDay(day)) == kUshi) {
+                marker.Mark(day, Zassetsu::DoyoUshi);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < std::size(kShanichiRules); ++i) {
+        const ShanichiDays& days = year.shanichi[i];
+        marker.Mark(tie == ShanichiTie::Earlier ? days.earlier : days.byEquinoxMoment,
+                    kShanichiRules[i].kind);
+    }
+}
+
 } // namespace
 
 const std::array<std::u16string_view, kZassetsuCount> ZassetsuNames = {
@@ -177,42 +216,27 @@ const std::array<std::u16string_view, kZassetsuCount> ZassetsuNames = {
     u"入梅", u"半夏生",   u"土用入り", u"土用の丑の日", u"二百十日", u"二百二十日",
 };
 
+void ZassetsuOfDays(int firstDay, std::span<ZassetsuSet> sets, ShanichiTie tie) {
+    std::fill(sets.begin(), sets.end(), ZassetsuSet{0});
+    if (sets.empty()) {
+        return;
+    }
+    DayMarker marker(firstDay, sets);
+    for (int year = YearOfDayNumber(firstDay); year <= YearOfDayNumber(marker.Last()); ++year) {
+        if (const ZassetsuYear* row = YearRow(year)) {
+            MarkYear(*row, tie, marker);
+        }
+    }
+}
+
 ZassetsuSet ZassetsuOn(int dayNumber, ShanichiTie tie) {
-    const ZassetsuYear* year = YearHolding(dayNumber);
-    if (year == nullptr) {
-        return 0;
-    }
     ZassetsuSet set = 0;
-    for (std::size_t i = 0; i < std::size(kTermOffsetRules); ++i) {
-        if (year->offsetDays[i] == dayNumber) {
-            set |= ZassetsuBit(kTermOffsetRules[i].kind);
-        }
-    }
-    for (std::size_t i = 0; i < std::size(kLongitudeRules); ++i) {
-        if (year->longitudeDays[i] == dayNumber) {
-            set |= ZassetsuBit(kLongitudeRules[i].kind);
-        }
-    }
-    for (const DayRange& doyo : year->doyo) {
-        if (doyo.first == dayNumber) {
-            set |= ZassetsuBit(Zassetsu::DoyoIri);
-        }
-        if (Holds(doyo, dayNumber) && BranchOf(SexagenaryIndexOfDay(dayNumber)) == kUshi) {
-            set |= ZassetsuBit(Zassetsu::DoyoUshi);
-        }
-    }
-    for (std::size_t i = 0; i < std::size(kShanichiRules); ++i) {
-        const ShanichiDays& days = year->shanichi[i];
-        const int day = tie == ShanichiTie::Earlier ? days.earlier : days.byEquinoxMoment;
-        if (day == dayNumber) {
-            set |= ZassetsuBit(kShanichiRules[i].kind);
-        }
-    }
+    ZassetsuOfDays(dayNumber, {&set, 1}, tie);
     return set;
 }
 
 DayRange DoyoHolding(int dayNumber) {
-    const ZassetsuYear* year = YearHolding(dayNumber);
+    const ZassetsuYear* year = YearRow(YearOfDayNumber(dayNumber));
     if (year == nullptr) {
         return {};
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace tavrene {
@@ -40,7 +41,10 @@ enum class ShanichiTie : std::uint8_t {
     Earlier,         // always the earlier, as some almanacs print it
 };
 
-// The 雑節 of a day number; none outside 1970..2050.
+// The 雑節 of the days firstDay, firstDay + 1, … one set a day; none outside 1970..2050.
+void ZassetsuOfDays(int firstDay, std::span<ZassetsuSet> sets, ShanichiTie tie);
+
+// The 雑節 of one day number.
 ZassetsuSet ZassetsuOn(int dayNumber, ShanichiTie tie);
 
 // Day numbers first..last, both included.
