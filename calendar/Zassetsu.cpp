@@ -119,7 +119,8 @@ constexpr int SunLongitudeDay(int year, int degrees) {
 }
 
 // The 戊 day nearest the equinox day; on a 癸 day the 戊 days five days either side are equally
-// near, and the one nearer the moment itself is the earlier when it comes before noon.
+// near, and the national almanac takes the one nearer the moment itself: the earlier when the
+// equinox comes before noon.
 constexpr ShanichiDays NearestTsuchinoeDays(std::int32_t equinoxMinute) {
     const int day = JstDayOfMinute(equinoxMinute);
     const int ahead = (kTsuchinoe - StemOf(SexagenaryIndexOfDay(day)) + 10) % 10;
