@@ -1,3 +1,4 @@
+#include "calendar/Almanac.h"
 #include "calendar/MonthGrid.h"
 
 #include <benchmark/benchmark.h>
@@ -20,3 +21,22 @@ static void BM_BuildAllMonths(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 972);
 }
 BENCHMARK(BM_BuildAllMonths);
+
+// The same with every almanac layer: each month's grid, then its almanac.
+static void BM_BuildAllMonthsWithAlmanac(benchmark::State& state) {
+    HolidayTable table = kDefaultHolidayTable;
+    MonthGrid grid;
+    AlmanacMonth almanac;
+    for (auto _ : state) {
+        for (int year = 1970; year <= 2050; ++year) {
+            PatchEquinoxRows(table, year);
+            for (int month = 1; month <= 12; ++month) {
+                BuildMonth(grid, table, year, month);
+                BuildAlmanacMonth(almanac, grid, year, month, {});
+                benchmark::DoNotOptimize(almanac);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 972);
+}
+BENCHMARK(BM_BuildAllMonthsWithAlmanac);

@@ -31,7 +31,15 @@ constexpr int WeekdayNumber(int year, int month, int day) {
     return static_cast<int>(weekday{date}.c_encoding()) + 1;
 }
 
+// The Gregorian year of a day number (any day from 1 January 1 on).
+constexpr int YearOfDayNumber(int dayNumber) {
+    using namespace std::chrono;
+    constexpr sys_days epoch = std::chrono::year{1899} / December / 30;
+    return static_cast<int>(year_month_day{epoch + days{dayNumber}}.year());
+}
+
 static_assert(DayNumber(1970, 1, 1) == 25569);
+static_assert(YearOfDayNumber(25569) == 1970 && YearOfDayNumber(25568) == 1969);
 static_assert(DayNumber(2000, 1, 1) == 36526);
 static_assert(DaysInMonth(2012, 2) == 29 && DaysInMonth(2100, 2) == 28);
 static_assert(WeekdayNumber(2015, 2, 1) == 1);

@@ -1,7 +1,7 @@
 #include "calendar/LunisolarCalendar.h"
 
 #include "calendar/DayNumber.h"
-#include "calendar/LunisolarMoments.h"
+#include "calendar/MomentTables.h"
 
 #include <algorithm>
 
@@ -9,20 +9,8 @@ namespace tavrene {
 
 namespace {
 
-constexpr int kMinutesPerDay = 1440;
-constexpr int kEpochDay = DayNumber(1970, 1, 1);
 constexpr int kWinterSolsticeIndex = 18; // 270 degrees
 constexpr std::size_t kMonthCount = kNewMoonMinutes.size() - 1;
-
-// The JST day number holding a moment of the table.
-constexpr int DayOfMinute(std::int32_t minutes) {
-    const int whole = minutes / kMinutesPerDay;
-    return kEpochDay + (minutes % kMinutesPerDay < 0 ? whole - 1 : whole);
-}
-
-constexpr int TermIndex(std::size_t entry) {
-    return static_cast<int>((kFirstSolarTermDegrees / 15 + entry) % kSolarTermCount);
-}
 
 // A 中気 is a term at a multiple of 30 degrees: an even index.
 struct MonthTerms {
@@ -34,18 +22,18 @@ constexpr std::array<MonthTerms, kMonthCount> TermsOfMonths() {
     std::array<MonthTerms, kMonthCount> terms{};
     std::size_t month = 0;
     for (std::size_t entry = 0; entry < kSolarTermMinutes.size(); ++entry) {
-        const int index = TermIndex(entry);
+        const int index = SolarTermIndexOfEntry(entry);
         if (index % 2 != 0) {
             continue;
         }
-        const int day = DayOfMinute(kSolarTermMinutes[entry]);
-        while (month < kMonthCount && day >= DayOfMinute(kNewMoonMinutes[month + 1])) {
+        const int day = JstDayOfMinute(kSolarTermMinutes[entry]);
+        while (month < kMonthCount && day >= JstDayOfMinute(kNewMoonMinutes[month + 1])) {
             ++month;
         }
         if (month == kMonthCount) {
             break;
         }
-        if (day >= DayOfMinute(kNewMoonMinutes[month])) {
+        if (day >= JstDayOfMinute(kNewMoonMinutes[month])) {
             terms[month].hasPrincipalTerm = true;
             terms[month].holdsWinterSolstice |= index == kWinterSolsticeIndex;
         }
@@ -59,7 +47,7 @@ constexpr std::array<LunarMonthStart, kMonthCount> NumberMonths() {
     const std::array<MonthTerms, kMonthCount> terms = TermsOfMonths();
     std::array<LunarMonthStart, kMonthCount> months{};
     for (std::size_t i = 0; i < kMonthCount; ++i) {
-        months[i].firstDay = DayOfMinute(kNewMoonMinutes[i]);
+        months[i].firstDay = JstDayOfMinute(kNewMoonMinutes[i]);
     }
     std::size_t start = kMonthCount;
     for (std::size_t i = 0; i < kMonthCount; ++i) {
@@ -126,13 +114,25 @@ LunarDate LunarDateOf(int dayNumber) {
 }
 
 SolarTermDay NextSolarTermFrom(int dayNumber) {
-    const auto at =
-        std::lower_bound(kSolarTermMinutes.begin(), kSolarTermMinutes.end(), dayNumber,
-                         [](std::int32_t minutes, int day) { return DayOfMinute(minutes) < day; });
+    const auto at = std::lower_bound(
+        kSolarTermMinutes.begin(), kSolarTermMinutes.end(), dayNumber,
+        [](std::int32_t minutes, int day) { return JstDayOfMinute(minutes) < day; });
     if (at == kSolarTermMinutes.end()) {
         return {};
     }
-    return {DayOfMinute(*at), TermIndex(static_cast<std::size_t>(at - kSolarTermMinutes.begin()))};
+    return {JstDayOfMinute(*at),
+            SolarTermIndexOfEntry(static_cast<std::size_t>(at - kSolarTermMinutes.begin()))};
+}
+
+SolarTermDay SolarTermInEffect(int dayNumber) {
+    const auto after = std::upper_bound(
+        kSolarTermMinutes.begin(), kSolarTermMinutes.end(), dayNumber,
+        [](int day, std::int32_t minutes) { return day < JstDayOfMinute(minutes); });
+    if (after == kSolarTermMinutes.begin()) {
+        return {};
+    }
+    const std::size_t entry = static_cast<std::size_t>(after - kSolarTermMinutes.begin()) - 1;
+    return {JstDayOfMinute(kSolarTermMinutes[entry]), SolarTermIndexOfEntry(entry)};
 }
 
 int SolarTermOn(int dayNumber) {

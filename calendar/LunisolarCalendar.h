@@ -49,4 +49,16 @@ struct SolarTermDay {
 };
 SolarTermDay NextSolarTermFrom(int dayNumber);
 
+// The last solar term reached on or before a day number; day -1 if none.
+SolarTermDay SolarTermInEffect(int dayNumber);
+
+// The 節月 (1..12) a solar term opens or falls in: 節月 1 begins on the day of 立春 (index 21), 2
+// on 啓蟄, … 12 on 小寒; each 中気 falls in the 節月 of the 節 before it.
+constexpr int SetsuMonthOf(int solarTermIndex) {
+    return (solarTermIndex + kSolarTermCount - 21) % kSolarTermCount / 2 + 1;
+}
+
+static_assert(SetsuMonthOf(21) == 1 && SetsuMonthOf(22) == 1 && SetsuMonthOf(23) == 2 &&
+              SetsuMonthOf(0) == 2 && SetsuMonthOf(19) == 12 && SetsuMonthOf(20) == 12);
+
 } // namespace tavrene

@@ -4,6 +4,7 @@
 #include "calendar/DayNumber.h"
 #include "calendar/EraText.h"
 #include "calendar/LunisolarCalendar.h"
+#include "calendar/Sexagenary.h"
 #include "calendar/SubstituteHolidays.h"
 
 namespace tavrene {
@@ -11,10 +12,6 @@ namespace tavrene {
 namespace {
 
 // Every operand is positive for the years 1970..2050, so % is a true modulo here.
-int FirstDaySexagenaryIndex(int year, int month) {
-    return (DayNumber(year, month, 1) + 8) % 60;
-}
-
 int YearSexagenaryIndex(int year) {
     return (year - 4) % 60;
 } // 1984 is 甲子
@@ -101,7 +98,7 @@ void FillLunisolarDays(MonthGrid& grid, int year, int month) {
 void BuildMonth(MonthGrid& grid, const HolidayTable& table, int year, int month) {
     grid.firstWeekday = WeekdayNumber(year, month, 1);
     grid.daysInMonth = DaysInMonth(year, month);
-    grid.firstDaySexagenaryIndex = FirstDaySexagenaryIndex(year, month);
+    grid.firstDaySexagenaryIndex = SexagenaryIndexOfDay(DayNumber(year, month, 1));
     grid.yearSexagenaryIndex = YearSexagenaryIndex(year);
     grid.monthSexagenaryIndex = MonthSexagenaryIndex(year, month);
     FillMonthGrid(grid, table, year, month);

@@ -18,4 +18,19 @@ extern const std::array<SexagenaryName, kSexagenaryCount> SexagenaryNames;
 extern const std::array<SexagenaryName, 10> HeavenlyStems;
 extern const std::array<SexagenaryName, 12> EarthlyBranches;
 
+// The day's entry for a day number (DayNumber.h) from day 0 on: 1 January 1970 is 辛巳 (17).
+constexpr int SexagenaryIndexOfDay(int dayNumber) {
+    return (dayNumber + 8) % kSexagenaryCount;
+}
+
+constexpr int StemOf(int sexagenaryIndex) {
+    return sexagenaryIndex % 10;
+}
+
+constexpr int BranchOf(int sexagenaryIndex) {
+    return sexagenaryIndex % 12;
+}
+
+static_assert(SexagenaryIndexOfDay(25569) == 17);
+
 } // namespace tavrene

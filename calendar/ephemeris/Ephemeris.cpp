@@ -132,15 +132,24 @@ double SolarLongitudeMoment(double degrees, double estimateJd) {
     return UtFromTt(jde);
 }
 
-double NewMoonMoment(double estimateJd) {
+double LunarPhaseMoment(int quarter, double estimateJd) {
+    const double degrees = 90.0 * quarter;
     const double jde =
-        SolveNear([](double t) { return LunarElongation(t); },
+        SolveNear([degrees](double t) { return Wrap180(LunarElongation(t) - degrees); },
                   estimateJd + DeltaTSeconds(estimateJd) / 86400.0, 360.0 / kSynodicMonth);
     return UtFromTt(jde);
 }
 
+double NewMoonMoment(double estimateJd) {
+    return LunarPhaseMoment(0, estimateJd);
+}
+
 long long JstMinutes(double jd) {
     return static_cast<long long>(std::floor((jd - kJstEpochJd) * 1440.0));
+}
+
+long long JstSeconds(double jd) {
+    return static_cast<long long>(std::floor((jd - kJstEpochJd) * 86400.0));
 }
 
 } // namespace tavrene

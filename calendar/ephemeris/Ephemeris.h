@@ -21,10 +21,17 @@ double LunarElongation(double jde);
 // estimate, which must be within ten days of it.
 double SolarLongitudeMoment(double degrees, double estimateJd);
 
+// The moment (jd, UT) nearest to the estimate (within ten days) at which the elongation is
+// quarter * 90 degrees: 0 new moon, 1 first quarter, 2 full moon, 3 last quarter.
+double LunarPhaseMoment(int quarter, double estimateJd);
+
 // The moment (jd, UT) of the new moon nearest to the estimate (within ten days).
 double NewMoonMoment(double estimateJd);
 
 // Whole minutes since 1 January 1970 00:00 JST (UTC+9), rounded down, for a jd in UT.
 long long JstMinutes(double jd);
+
+// Whole seconds since 1 January 1970 00:00 JST, rounded down, for a jd in UT.
+long long JstSeconds(double jd);
 
 } // namespace tavrene

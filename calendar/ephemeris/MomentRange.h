@@ -1,6 +1,8 @@
 #pragma once
-// Which new moons and solar terms the generated table holds, and where the search for each
-// starts. Shared by the generator and the test that re-derives its entries.
+// Which new moons, quarters and solar longitudes the generated tables hold, and where the
+// search for each starts. Shared by the generators and the tests that re-derive their entries.
+
+#include <array>
 
 namespace tavrene {
 
@@ -26,6 +28,23 @@ constexpr int SolarTermDegrees(int k) {
 
 constexpr double SolarTermEstimate(int k) {
     return kEquinoxEpochJd + k * kTropicalYear / 24.0;
+}
+
+// The four phases of lunation k: 0 its new moon, 1 first quarter, 2 full moon, 3 last quarter.
+constexpr double MoonPhaseEstimate(int k, int phase) {
+    return NewMoonEstimate(k) + phase * kMeanSynodicMonth / 4.0;
+}
+
+// The sun's apparent longitudes the almanac needs besides the solar terms, each year of
+// 1970..2050, in the order they fall from January.
+inline constexpr int kFirstAlmanacYear = 1970;
+inline constexpr int kLastAlmanacYear = 2050;
+inline constexpr std::array<int, 6> kAlmanacSunDegrees{297, 27, 80, 100, 117, 207};
+
+// Longitudes past 270 degrees fall early in the year, before the March equinox.
+constexpr double SunDegreesEstimate(int year, int degrees) {
+    const int fromEquinox = degrees > 270 ? degrees - 360 : degrees;
+    return kEquinoxEpochJd + ((year - 2000) + fromEquinox / 360.0) * kTropicalYear;
 }
 
 } // namespace tavrene

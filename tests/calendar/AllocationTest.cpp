@@ -1,5 +1,6 @@
-// A month build must not allocate, apart from the era text it returns.
+// A month build must not allocate, apart from the era text it returns; its almanac not at all.
 
+#include "calendar/Almanac.h"
 #include "calendar/EraText.h"
 #include "calendar/MonthGrid.h"
 
@@ -41,5 +42,19 @@ TEST(BuildMonthAllocation, OnlyTheEraTextAllocates) {
         BuildMonth(grid, table, year, 5);
         EXPECT_EQ(allocations - before, eraAllocations) << year;
         EXPECT_EQ(grid.eraText, era);
+    }
+}
+
+TEST(BuildMonthAllocation, TheAlmanacAllocatesNothing) {
+    HolidayTable table = kDefaultHolidayTable;
+    MonthGrid grid;
+    AlmanacMonth almanac;
+    for (int year : {1970, 2026, 2050}) {
+        PatchEquinoxRows(table, year);
+        BuildMonth(grid, table, year, 7);
+        const long before = allocations;
+        BuildAlmanacMonth(almanac, grid, year, 7, {});
+        EXPECT_EQ(allocations - before, 0) << year;
+        EXPECT_NE(almanac.days[0].shuku, -1);
     }
 }
