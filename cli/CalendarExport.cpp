@@ -12,9 +12,8 @@ QString ProgramVersionLine() {
 }
 
 QByteArray CalendarFileText(const ExportSelection& selection) {
-    CalendarHeader header;
-    header.productVersion = TAVRENE_VERSION_FULL;
-    header.stampUtc = QDateTime::currentSecsSinceEpoch();
+    const CalendarHeader header =
+        HeaderFor(selection, TAVRENE_VERSION_FULL, QDateTime::currentSecsSinceEpoch());
     const std::string text = WriteICalendar(CollectEvents(selection), header);
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
