@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace tavrene;
 
@@ -174,6 +175,63 @@ TEST_F(WindowCommandsTest, ExportsTheChosenYearsToTheChosenFile) {
     EXPECT_EQ(text.count(QStringLiteral("CATEGORIES:二十四節気\r\n")), 0);
     EXPECT_TRUE(text.contains(QStringLiteral("UID:20280101-holiday@tavrene\r\n")));
     EXPECT_EQ(ExportCommand::ProposedFileName(2027, 2027), QStringLiteral("祝日-2027.ics"));
+}
+
+// Each of the almanac's check boxes reaches the file: clicked, it adds its kind; left alone,
+// its kind stays out.
+TEST_F(WindowCommandsTest, TheAlmanacCheckBoxesReachTheFile) {
+    const struct {
+        std::vector<const char*> boxes;
+        const char* name;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    } cases[] = {
+        {{"Czassetsu", "Csenjitsu"},
+         "日本の祝日・雑節・選日",
+         {"CATEGORIES:雑節\r\n", "SUMMARY:天赦日\r\n"},
+         {"CATEGORIES:月相", "CATEGORIES:十二直", "CATEGORIES:二十八宿", "CATEGORIES:六曜"}},
+        {{"Cmoon", "Cchoku"},
+         "日本の祝日・月相・十二直・二十八宿",
+         {"SUMMARY:満月 21:17\r\n", "CATEGORIES:十二直\r\n", "CATEGORIES:二十八宿\r\n"},
+         {"CATEGORIES:雑節", "CATEGORIES:選日"}},
+    };
+    const QString target = dir.filePath(QStringLiteral("almanac.ics"));
+    form->exportCommand().setFileChooser([&](QWidget*, const QString&) { return target; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Trigger("MMFIexport", [&c](QWidget* dialog) {
+            ExpectAccessibleNames(dialog);
+            const std::pair<const char*, const char*> boxes[] = {
+                {"Czassetsu", "雑節を加える"},
+                {"Cmoon", "月相を加える"},
+                {"Csenjitsu", "選日を加える"},
+                {"Cchoku", "十二直・二十八宿を加える"}};
+            for (const auto& [name, accessibleName] : boxes) {
+                auto* box = dialog->findChild<QCheckBox*>(QLatin1String(name));
+                ASSERT_NE(box, nullptr) << name;
+                EXPECT_FALSE(box->isChecked()) << name;
+                EXPECT_EQ(box->accessibleName(), QString::fromUtf8(accessibleName));
+            }
+            for (const char* name : c.boxes) {
+                auto* box = dialog->findChild<QCheckBox*>(QLatin1String(name));
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+                EXPECT_TRUE(box->isChecked()) << name;
+            }
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("X-WR-CALNAME:%1\r\n").arg(QString::fromUtf8(c.name))));
+        for (const char* line : c.present) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+        }
+        for (const char* line : c.absent) {
+            EXPECT_FALSE(text.contains(QString::fromUtf8(line))) << line;
+        }
+    }
 }
 
 TEST_F(WindowCommandsTest, AFileThatCannotBeWrittenIsReportedInTheErrorBox) {
