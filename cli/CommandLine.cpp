@@ -30,6 +30,10 @@ struct Options {
     QCommandLineOption eto{QStringLiteral("eto")};
     QCommandLineOption rokuyo{QStringLiteral("rokuyo")};
     QCommandLineOption sekki{QStringLiteral("sekki")};
+    QCommandLineOption zassetsu{QStringLiteral("zassetsu")};
+    QCommandLineOption moon{QStringLiteral("moon")};
+    QCommandLineOption senjitsu{QStringLiteral("senjitsu")};
+    QCommandLineOption choku{QStringLiteral("choku")};
 };
 
 CommandRequest Failure(UsageError error, const QString& subject) {
@@ -107,6 +111,11 @@ QString StrayOption(const QCommandLineParser& parser, const Options& o, CommandM
     }
     if (mode != CommandMode::PrintPdf && parser.isSet(o.eto)) {
         return QStringLiteral("--eto");
+    }
+    for (const QCommandLineOption* almanac : {&o.zassetsu, &o.moon, &o.senjitsu, &o.choku}) {
+        if (mode != CommandMode::ExportIcs && parser.isSet(*almanac)) {
+            return QStringLiteral("--") + almanac->names().first();
+        }
     }
     if (mode == CommandMode::Window && parser.isSet(o.rokuyo)) {
         return QStringLiteral("--rokuyo");
@@ -208,8 +217,8 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
 CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, int currentMonth) {
     Options o;
     QCommandLineParser parser;
-    parser.addOptions(
-        {o.help, o.version, o.exportIcs, o.years, o.printPdf, o.months, o.eto, o.rokuyo, o.sekki});
+    parser.addOptions({o.help, o.version, o.exportIcs, o.years, o.printPdf, o.months, o.eto,
+                       o.rokuyo, o.sekki, o.zassetsu, o.moon, o.senjitsu, o.choku});
     const QStringList ours = WithoutQtOptions(arguments);
     if (!parser.parse(ours)) {
         return ParseFailure(parser, ours);
@@ -243,6 +252,10 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
             return Failure(UsageError::MissingValue, QStringLiteral("--export-ics"));
         }
         request.years = ExportSelection{currentYear, currentYear, rokuyo, sekki};
+        request.years.zassetsu = parser.isSet(o.zassetsu);
+        request.years.moon = parser.isSet(o.moon);
+        request.years.senjitsu = parser.isSet(o.senjitsu);
+        request.years.choku = parser.isSet(o.choku);
         if (parser.isSet(o.years)) {
             return ParseYears(request, parser.value(o.years));
         }

@@ -29,7 +29,7 @@ enum class UsageError {
 struct CommandRequest {
     CommandMode mode = CommandMode::Window;
     QString file;            // FILE of the mode; "-" for standard output
-    ExportSelection years;   // --export-ics: the years, --rokuyo, --sekki
+    ExportSelection years;   // --export-ics: the years, --rokuyo, --sekki and the almanac's flags
     MonthSpan months;        // --print-pdf: the months
     PageOptions pageOptions; // --print-pdf: --eto, --rokuyo, --sekki given (added to the settings')
     UsageError error = UsageError::None;

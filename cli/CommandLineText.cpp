@@ -8,7 +8,10 @@ namespace {
 
 // The mode an option belongs to.
 QString ModeFor(const QString& option, bool japanese) {
-    if (option == QStringLiteral("--years")) {
+    static const QStringList exportOnly = {QStringLiteral("--years"), QStringLiteral("--zassetsu"),
+                                           QStringLiteral("--moon"), QStringLiteral("--senjitsu"),
+                                           QStringLiteral("--choku")};
+    if (exportOnly.contains(option)) {
         return QStringLiteral("--export-ics");
     }
     if (option == QStringLiteral("--months") || option == QStringLiteral("--eto")) {
@@ -50,6 +53,10 @@ QString UsageText(bool japanese) {
             "      --eto                    干支を表示する（--print-pdf）\n"
             "      --rokuyo                 六曜を加える\n"
             "      --sekki                  二十四節気を加える\n"
+            "      --zassetsu               雑節を加える（--export-ics）\n"
+            "      --moon                   月相とその時刻を加える（--export-ics）\n"
+            "      --senjitsu               選日（12 種すべて）を加える（--export-ics）\n"
+            "      --choku                  十二直と二十八宿を加える（--export-ics）\n"
             "\n"
             "--print-pdf では設定ファイルの干支・六曜・二十四節気の設定に従い、\n"
             "--eto・--rokuyo・--sekki "
@@ -74,6 +81,10 @@ QString UsageText(bool japanese) {
         "      --eto                    show the sexagenary names (--print-pdf)\n"
         "      --rokuyo                 add each day's rokuyo\n"
         "      --sekki                  add the 24 solar terms\n"
+        "      --zassetsu               add the zassetsu days (--export-ics)\n"
+        "      --moon                   add the moon's phases and times (--export-ics)\n"
+        "      --senjitsu               add all twelve kinds of senjitsu (--export-ics)\n"
+        "      --choku                  add the 12 choku and the 28 shuku (--export-ics)\n"
         "\n"
         "--print-pdf draws what the settings file asks for (sexagenary names, rokuyo,\n"
         "solar terms); --eto, --rokuyo and --sekki turn them on for this run. The settings\n"

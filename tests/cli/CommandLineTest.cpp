@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -153,6 +154,19 @@ TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
          2,
          "tavrene: --rokuyo は --export-ics か --print-pdf と一緒に指定してください（tavrene "
          "--help を参照）"},
+        {{"--moon"}, "C.UTF-8", 2, "tavrene: --moon needs --export-ics (see tavrene --help)"},
+        {{"--print-pdf", "a.pdf", "--senjitsu"},
+         "ja_JP.UTF-8",
+         2,
+         "tavrene: --senjitsu は --export-ics と一緒に指定してください（tavrene --help を参照）"},
+        {{"--zassetsu", "--choku"},
+         "C.UTF-8",
+         2,
+         "tavrene: --zassetsu needs --export-ics (see tavrene --help)"},
+        {{"--export-ics", "a.ics", "--chok"},
+         "C.UTF-8",
+         2,
+         "tavrene: unknown option '--chok' (see tavrene --help)"},
         {{"2027"}, "C.UTF-8", 2, "tavrene: unexpected argument '2027' (see tavrene --help)"},
         {{"--export-ics", "missing/a.ics"},
          "C.UTF-8",
@@ -188,13 +202,15 @@ TEST_F(CommandLineTest, HelpAndVersionInTheLocaleLanguage) {
     EXPECT_EQ(english.exitCode, 0);
     EXPECT_TRUE(english.out.startsWith(QStringLiteral("Usage: tavrene [OPTION]...\n")));
     for (const char* option : {"--export-ics FILE", "--years FIRST[-LAST]", "--print-pdf FILE",
-                               "--months YYYY-MM[..YYYY-MM]", "--eto", "--rokuyo", "--sekki"}) {
+                               "--months YYYY-MM[..YYYY-MM]", "--eto", "--rokuyo", "--sekki",
+                               "--zassetsu", "--moon", "--senjitsu", "--choku"}) {
         EXPECT_TRUE(english.out.contains(QString::fromLatin1(option))) << option;
     }
     const Outcome japanese = run({QStringLiteral("-h")}, QStringLiteral("ja_JP.UTF-8"));
     EXPECT_EQ(japanese.exitCode, 0);
     EXPECT_TRUE(japanese.out.startsWith(QStringLiteral("使い方: tavrene [オプション]...\n")));
     EXPECT_TRUE(japanese.out.contains(QStringLiteral("二十四節気")));
+    EXPECT_TRUE(japanese.out.contains(QStringLiteral("十二直と二十八宿")));
     EXPECT_EQ(workFiles(), QStringList());
 }
 
@@ -234,6 +250,50 @@ TEST_F(CommandLineTest, ExportsToAFileAndToStandardOutput) {
     EXPECT_EQ(out.out.count(QStringLiteral("CATEGORIES:二十四節気")), 48);
     EXPECT_TRUE(out.out.contains(QStringLiteral("SUMMARY:元日\r\n")));
     EXPECT_EQ(workFiles(), QStringList{QStringLiteral("h.ics")});
+}
+
+// Each of the almanac's flags adds its own kind of event and names the calendar after it.
+TEST_F(CommandLineTest, TheAlmanacFlagsAddTheirKinds) {
+    const struct {
+        QStringList flags;
+        const char* name;
+        std::map<QString, int> counts; // CATEGORIES lines for 2027
+    } cases[] = {
+        {{}, "日本の祝日", {{"祝日", 17}, {"雑節", 0}, {"月相", 0}, {"選日", 0}, {"十二直", 0}}},
+        {{"--zassetsu"}, "日本の祝日・雑節", {{"祝日", 17}, {"月相", 0}, {"選日", 0}}},
+        {{"--moon"}, "日本の祝日・月相", {{"雑節", 0}, {"月相", 49}, {"選日", 0}}},
+        {{"--senjitsu"}, "日本の祝日・選日", {{"月相", 0}, {"十二直", 0}}},
+        {{"--choku"},
+         "日本の祝日・十二直・二十八宿",
+         {{"十二直", 365}, {"二十八宿", 365}, {"選日", 0}, {"六曜", 0}}},
+        {{"--moon", "--rokuyo", "--choku"},
+         "日本の祝日・六曜・月相・十二直・二十八宿",
+         {{"六曜", 365}, {"月相", 49}, {"十二直", 365}, {"雑節", 0}}},
+    };
+    for (const auto& c : cases) {
+        const QString args = c.flags.join(u' ');
+        const Outcome out = run(QStringList{"--export-ics", "-", "--years", "2027"} + c.flags);
+        ASSERT_EQ(out.exitCode, 0) << args.toStdString() << out.err.toStdString();
+        EXPECT_TRUE(out.err.isEmpty()) << out.err.toStdString();
+        // libical folds the longer names onto a second line.
+        const QString unfolded = QString(out.out).remove(QStringLiteral("\r\n "));
+        EXPECT_TRUE(
+            unfolded.contains(QStringLiteral("X-WR-CALNAME:%1\r\n").arg(QString::fromUtf8(c.name))))
+            << args.toStdString();
+        EXPECT_EQ(out.out.contains(QStringLiteral("\r\nNAME:")), !c.flags.isEmpty())
+            << args.toStdString();
+        for (const auto& [category, count] : c.counts) {
+            EXPECT_EQ(out.out.count(QStringLiteral("CATEGORIES:%1\r\n").arg(category)), count)
+                << args.toStdString() << ' ' << category.toStdString();
+        }
+    }
+    const Outcome senjitsu = run({"--export-ics", "-", "--years", "2026", "--senjitsu"});
+    EXPECT_EQ(senjitsu.out.count(QStringLiteral("SUMMARY:天赦日\r\n")), 6);
+    EXPECT_TRUE(senjitsu.out.contains(QStringLiteral("UID:20260305-senjitsu-1@tavrene\r\n")));
+    const Outcome moon = run({"--export-ics", "-", "--years", "2027", "--moon"});
+    EXPECT_TRUE(moon.out.contains(QStringLiteral("DTSTART;VALUE=DATE:20270122\r\nDTEND;VALUE=DATE:"
+                                                 "20270123\r\nSUMMARY:満月 21:17\r\n")))
+        << moon.out.left(2000).toStdString();
 }
 
 // A write that fails half-way (a file size limit) keeps the old file and leaves no part.
