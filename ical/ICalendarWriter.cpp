@@ -218,7 +218,10 @@ std::string WriteICalendar(const std::vector<CalendarEvent>& events, const Calen
     const icaltimetype stamp = icaltime_from_timet_with_zone(static_cast<time_t>(header.stampUtc),
                                                              0, icaltimezone_get_utc_timezone());
     std::string result = calendarText.substr(0, end);
-    result.reserve(events.size() * 200 + calendarText.size());
+    // Room for every event as long as the longest (a phase with its description, some 320
+    // bytes; most take 200), so that the text is never moved while it grows: a move of the
+    // largest export cost a tenth of its time. Pages reserved and never written cost nothing.
+    result.reserve(events.size() * 336 + calendarText.size());
     for (const CalendarEvent& event : events) {
         const Component vevent(MakeEvent(event, stamp));
         const std::string text = ComponentText(vevent.get());
