@@ -90,5 +90,19 @@ TEST_F(CalcurseImportTest, ImportsTermsAndRokuyoAndLeavesOutTheSundayOf1986) {
     EXPECT_TRUE(may.contains(QStringLiteral("1986-05-06:\n * 立夏\n"))) << may.toStdString();
 }
 
+// calcurse keeps no UIDs: a second import of the same file adds every holiday again, as the
+// help says.
+TEST_F(CalcurseImportTest, ASecondImportAddsEveryHolidayAgain) {
+    const std::string text = ExportText(2027, 2027, false, false);
+    import(text);
+    const QString report = import(text);
+    EXPECT_TRUE(report.contains(QStringLiteral("0 apps / 17 events / 0 todos / 0 skipped")))
+        << report.toStdString();
+    const QString listing = listEvents(QStringLiteral("2027-01-01"), QStringLiteral("2027-12-31"));
+    EXPECT_TRUE(listing.contains(QStringLiteral("2027-01-01:\n * 元日\n * 元日\n")))
+        << listing.toStdString();
+    EXPECT_EQ(listing.count(QStringLiteral(" * ")), 2 * 17) << listing.toStdString();
+}
+
 } // namespace
 } // namespace tavrene::test
