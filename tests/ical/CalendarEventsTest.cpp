@@ -70,7 +70,7 @@ TEST(CalendarEventsTest, SundaysBetweenHolidaysBefore2007AreNoHolidays) {
 // though the page labels it 国民の休日 as it does the weekdays between two holidays.
 TEST(CalendarEventsTest, MondaysAfterASundayHolidayBefore2007AreSubstituteHolidays) {
     const DayName cases[] = {
-        {5, 4, 1987, u"振替休日"},   {5, 4, 1992, u"振替休日"},   {5, 4, 1998, u"振替休日"},
+        {5, 4, 1987, u"振替休日"},   {5, 4, 1992, u"振替休日"},    {5, 4, 1998, u"振替休日"},
         {5, 4, 1988, u"国民の休日"}, {9, 22, 2009, u"国民の休日"},
     };
     for (const DayName& want : cases) {

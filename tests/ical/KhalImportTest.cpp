@@ -43,9 +43,9 @@ class KhalImportTest : public ::testing::Test {
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         process.setProcessEnvironment(env);
-        process.start(khal_, QStringList{QStringLiteral("-c"),
-                                         dir_.filePath(QStringLiteral("config"))} +
-                                 arguments);
+        process.start(khal_,
+                      QStringList{QStringLiteral("-c"), dir_.filePath(QStringLiteral("config"))} +
+                          arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         return QString::fromUtf8(process.readAllStandardOutput());
