@@ -11,7 +11,8 @@ namespace tavrene {
 
 namespace {
 
-constexpr int kSunday = 1; // weekday number (MonthGrid.h)
+constexpr int kSunday = 1; // weekday numbers (MonthGrid.h)
+constexpr int kMonday = 2;
 
 CalendarEvent MakeEvent(int year, int month, const DayCell& cell, EventKind kind, int index,
                         std::u16string_view name) {
@@ -23,6 +24,16 @@ CalendarEvent MakeEvent(int year, int month, const DayCell& cell, EventKind kind
     event.index = static_cast<std::int8_t>(index);
     event.name = name;
     return event;
+}
+
+// The name a calendar file gives a holiday. The page labels a Monday between two holidays
+// 国民の休日; until 2007 such a day followed a holiday on a Sunday, and the law made it a
+// substitute holiday, which its citizens' holiday excluded.
+std::u16string_view HolidayNameByLaw(const DayCell& cell, int year, const HolidayTable& table) {
+    const bool substitute =
+        cell.holidayIndex == kCitizensHolidayRow && IsSubstituteHolidayByLaw(year, cell.flags & 7);
+    return table[static_cast<std::size_t>(substitute ? kSubstituteHolidayRow : cell.holidayIndex)]
+        .name;
 }
 
 bool IsHolidayByLaw(const DayCell& cell, int year) {
@@ -79,7 +90,7 @@ void CollectMonth(const MonthGrid& grid, const HolidayTable& table, const Almana
         }
         if (IsHolidayByLaw(cell, year)) {
             events.push_back(MakeEvent(year, month, cell, EventKind::Holiday, cell.holidayIndex,
-                                       table[static_cast<std::size_t>(cell.holidayIndex)].name));
+                                       HolidayNameByLaw(cell, year, table)));
         }
         if (selection.solarTerms && cell.solarTermIndex >= 0) {
             events.push_back(
@@ -117,6 +128,10 @@ bool IsValidYearRange(int firstYear, int lastYear) {
 
 bool IsCitizensHolidayByLaw(int year, int weekday) {
     return weekday != kSunday || year >= 2007;
+}
+
+bool IsSubstituteHolidayByLaw(int year, int weekday) {
+    return weekday == kMonday && year < 2007;
 }
 
 std::vector<CalendarEvent> CollectEvents(const ExportSelection& selection) {

@@ -64,4 +64,9 @@ std::vector<CalendarEvent> CollectEvents(const ExportSelection& selection);
 // and 2003): the page still labels it, but it is no holiday.
 bool IsCitizensHolidayByLaw(int year, int weekday);
 
+// Whether a day the page marks 国民の休日 was a substitute holiday (振替休日) by law. Until
+// 2007 a Monday between two holidays followed a holiday on a Sunday, and the citizens' holiday
+// excluded a day that was already a substitute holiday (4 May 1987, 1992 and 1998).
+bool IsSubstituteHolidayByLaw(int year, int weekday);
+
 } // namespace tavrene

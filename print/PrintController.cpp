@@ -13,6 +13,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
@@ -48,10 +50,32 @@ QString DefaultPdfPath() {
     return QDir(folder).filePath(QStringLiteral("Tavrene.pdf"));
 }
 
+// A file printed to is named after the job, in the folder of the file named before (the
+// Documents folder at first). A printer that is no file keeps no file name: Qt's dialog under
+// X11 proposes the job's name in its own folder, and ProposeFileName does elsewhere.
+void NameOutputFile(QPrinter& printer, const QString& title) {
+    printer.setDocName(title);
+    if (!printer.outputFileName().isEmpty()) {
+        const QDir folder = QFileInfo(printer.outputFileName()).absoluteDir();
+        printer.setOutputFileName(folder.filePath(title + QStringLiteral(".pdf")));
+    }
+}
+
+// Qt's dialog proposes only a folder for "print to file" on platforms other than X11; the
+// job's name completes it, as the dialog does under X11.
+void ProposeFileName(QPrintDialog& dialog, const QPrinter& printer) {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (field != nullptr && field->text().endsWith(QLatin1Char('/')) &&
+        !printer.docName().isEmpty()) {
+        field->setText(field->text() + printer.docName() + QStringLiteral(".pdf"));
+    }
+}
+
 bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     // The program prints one page: no range, no collation.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    ProposeFileName(dialog, printer);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -163,6 +187,8 @@ void PrintController::runPrintJob(const std::function<QString()>& title,
                                   const std::function<void(QPainter&)>& drawPages) {
     preparePrinter();
     QPrinter& printer = *printer_;
+    // Names the job in the print queue, the title of a PDF and a file printed to.
+    NameOutputFile(printer, title());
     if (!printDialog_(printer, window_)) {
         return;
     }
@@ -172,8 +198,6 @@ void PrintController::runPrintJob(const std::function<QString()>& title,
         ShowErrorMessage(window_, PrintFailedMessage(NoResolutionReason()));
         return;
     }
-    // Names the job in the print queue and the title of a PDF.
-    printer.setDocName(title());
     QPainter painter;
     if (!painter.begin(&printer)) {
         printer.abort();

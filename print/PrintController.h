@@ -70,7 +70,8 @@ class PrintController : public QObject {
     void setSheetAllocator(SheetAllocator allocator) { allocateSheet_ = std::move(allocator); }
 
   private:
-    // The print dialog, then one job named by title whose pages drawPages draws.
+    // The print dialog, with the file to print to named by title, then one job named by title
+    // whose pages drawPages draws.
     void runPrintJob(const std::function<QString()>& title,
                      const std::function<void(QPainter&)>& drawPages);
     bool choosePrinter(QWidget* parent);

@@ -148,5 +148,19 @@ TEST_F(CalcurseImportTest, ImportsEveryKindOfTheAlmanac) {
     EXPECT_TRUE(summer.contains(QStringLiteral(" * 土用の丑の日\n"))) << summer.toStdString();
 }
 
+// calcurse keeps no UIDs: a second import of the same file adds every holiday again, as the
+// help says.
+TEST_F(CalcurseImportTest, ASecondImportAddsEveryHolidayAgain) {
+    const std::string text = ExportText(ExportSelection{2027, 2027, false, false});
+    import(text);
+    const QString report = import(text);
+    EXPECT_TRUE(report.contains(QStringLiteral("0 apps / 17 events / 0 todos / 0 skipped")))
+        << report.toStdString();
+    const QString listing = listEvents(QStringLiteral("2027-01-01"), QStringLiteral("2027-12-31"));
+    EXPECT_TRUE(listing.contains(QStringLiteral("2027-01-01:\n * 元日\n * 元日\n")))
+        << listing.toStdString();
+    EXPECT_EQ(listing.count(QStringLiteral(" * ")), 2 * 17) << listing.toStdString();
+}
+
 } // namespace
 } // namespace tavrene::test
