@@ -175,6 +175,27 @@ TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
          "tavrene: --rokuyo は --export-ics か --print-pdf と一緒に指定してください（tavrene "
          "--help を参照）"},
         {{"2027"}, "C.UTF-8", 2, "tavrene: unexpected argument '2027' (see tavrene --help)"},
+        {{"--export-ics", "a.ics", "--export-ics", "b.ics"},
+         "C.UTF-8",
+         2,
+         "tavrene: option '--export-ics' given more than once (see tavrene --help)"},
+        {{"--export-ics", "a.ics", "--years", "2027", "--years=2028"},
+         "C.UTF-8",
+         2,
+         "tavrene: option '--years' given more than once (see tavrene --help)"},
+        {{"--print-pdf", "a.pdf", "--months", "2027-01", "--months", "2027-01"},
+         "ja_JP.UTF-8",
+         2,
+         "tavrene: オプション --months が二度以上指定されています（tavrene --help を参照）"},
+        {{"--export-ics", "missing/a.ics"},
+         "C.UTF-8",
+         1,
+         "tavrene: cannot write 'missing/a.ics': "},
+        {{"--print-pdf", "missing/a.pdf"},
+         "ja_JP.UTF-8",
+         1,
+         "tavrene: missing/a.pdf に書き込めません: "},
+        {{"--export-ics", "."}, "C.UTF-8", 1, "tavrene: cannot write '.': "},
     };
     for (const auto& c : cases) {
         const Outcome outcome = run(c.arguments, QString::fromLatin1(c.lang));
@@ -418,6 +439,51 @@ TEST_F(CommandLineTest, SpecialFilesAreWrittenAsTheyAre) {
                                QStringLiteral("null.ics")};
     }
     EXPECT_EQ(workFiles(), expected);
+}
+
+// A flag given twice is the flag; the option to give the years twice is an error (above).
+TEST_F(CommandLineTest, AFlagGivenTwiceIsTheFlag) {
+    const Outcome out =
+        run({"--export-ics", "-", "--years", "2027", "--rokuyo", "--rokuyo", "--sekki", "--sekki"});
+    EXPECT_EQ(out.exitCode, 0) << out.err.toStdString();
+    EXPECT_EQ(out.out.count(QStringLiteral("CATEGORIES:二十四節気")), 24);
+}
+
+// LANGUAGE comes before LC_ALL, LC_MESSAGES and LANG, as for the C library's messages, except
+// in the C locale.
+TEST_F(CommandLineTest, LanguageComesFirstOutsideTheCLocale) {
+    const QString japanese =
+        QStringLiteral("tavrene: 不明なオプションです: --bogus（tavrene --help を参照）\n");
+    const QString english =
+        QStringLiteral("tavrene: unknown option '--bogus' (see tavrene --help)\n");
+    const struct {
+        const char* lang;
+        const char* lcAll;
+        const char* language;
+        bool inJapanese;
+    } cases[] = {
+        {"C.UTF-8", "", "ja", true},
+        {"en_US.UTF-8", "", "ja_JP:en", true},
+        {"en_US.UTF-8", "", "fr:ja", true},
+        {"ja_JP.UTF-8", "", "en", false},
+        {"ja_JP.UTF-8", "", "fr", false},
+        {"ja_JP.UTF-8", "", "", true},
+        {"C", "", "ja", false},
+        {"POSIX", "", "ja", false},
+        {"ja_JP.UTF-8", "C", "ja", false},
+        {"C", "ja_JP.UTF-8", "en", false},
+        {"C", "ja_JP.UTF-8", "ja", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("LANG=") + c.lang + " LC_ALL=" + c.lcAll +
+                     " LANGUAGE=" + c.language);
+        extraEnv_.clear();
+        extraEnv_.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.lcAll));
+        extraEnv_.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
+        const Outcome outcome = run({"--bogus"}, QString::fromLatin1(c.lang));
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.err, c.inJapanese ? japanese : english);
+    }
 }
 
 TEST_F(CommandLineTest, PrintsTwelveMonthsAsOnePdf) {
