@@ -24,6 +24,9 @@ enum class UsageError {
     BackwardRange,      // subject: the --years or --months value
     TwoModes,           // --export-ics with --print-pdf
     OptionWithoutMode,  // subject: the option that needs a mode
+    RepeatedOption,     // subject: the option given more than once
+    NoDefaultYear,      // subject: the current year, outside the calendar's years
+    NoDefaultMonth,     // subject: the current month (YYYY-MM), outside the calendar's months
 };
 
 struct CommandRequest {
@@ -37,7 +40,9 @@ struct CommandRequest {
 };
 
 // arguments: the whole command line, program name first. The current year and month are the
-// defaults of --years and --months.
+// defaults of --years and --months, and a usage error when the calendar does not reach them
+// (a clock set wrong). An option with a value given twice is a usage error; a flag given twice
+// is the flag.
 CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, int currentMonth);
 
 // Exit codes, as GNU programs use them.

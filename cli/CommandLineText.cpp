@@ -21,17 +21,40 @@ QString ModeFor(const QString& option, bool japanese) {
                     : QStringLiteral("--export-ics or --print-pdf");
 }
 
+// Whether the C library would take Japanese from LANGUAGE, a list like "fr:ja:en". The
+// program's messages exist in Japanese and English only: other languages are passed over as
+// the C library passes over a language it has no messages in, and a list without either
+// leaves the messages untranslated, in English.
+bool JapaneseByLanguageList(const QByteArray& list) {
+    for (const QByteArray& language : list.split(':')) {
+        if (language.startsWith("ja")) {
+            return true;
+        }
+        if (language.startsWith("en") || language == "C" || language == "POSIX") {
+            return false;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool UsesJapaneseMessages() {
     // The order in which the C library chooses the language of messages.
+    QByteArray locale = "C";
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QByteArray value = qgetenv(name);
         if (!value.isEmpty()) {
-            return value.startsWith("ja");
+            locale = value;
+            break;
         }
     }
-    return false;
+    // LANGUAGE comes first, except in the C locale, whose messages are fixed.
+    const QByteArray languages = qgetenv("LANGUAGE");
+    if (!languages.isEmpty() && locale != "C" && locale != "POSIX") {
+        return JapaneseByLanguageList(languages);
+    }
+    return locale.startsWith("ja");
 }
 
 QString UsageText(bool japanese) {
@@ -139,6 +162,26 @@ QString UsageErrorLine(const CommandRequest& request, bool japanese) {
             japanese
                 ? QStringLiteral("%1 は %2 と一緒に指定してください").arg(s, ModeFor(s, japanese))
                 : QStringLiteral("%1 needs %2").arg(s, ModeFor(s, japanese));
+        break;
+    case UsageError::RepeatedOption:
+        text = japanese ? QStringLiteral("オプション %1 が二度以上指定されています").arg(s)
+                        : QStringLiteral("option '%1' given more than once").arg(s);
+        break;
+    case UsageError::NoDefaultYear:
+        text = japanese ? QStringLiteral("今年（%1 年）は 1970〜2050 の範囲外です。--years "
+                                         "で年を指定してください")
+                              .arg(s)
+                        : QStringLiteral("this year, %1, lies outside 1970-2050; give the years "
+                                         "with --years")
+                              .arg(s);
+        break;
+    case UsageError::NoDefaultMonth:
+        text = japanese ? QStringLiteral("今月（%1）は 1970-01〜2050-12 の範囲外です。--months "
+                                         "で月を指定してください")
+                              .arg(s)
+                        : QStringLiteral("this month, %1, lies outside 1970-01 to 2050-12; give "
+                                         "the months with --months")
+                              .arg(s);
         break;
     }
     const QString hint = japanese ? QStringLiteral("（tavrene --help を参照）")

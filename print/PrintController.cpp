@@ -2,6 +2,7 @@
 
 #include "platform/ErrorMessage.h"
 #include "platform/Messages.h"
+#include "platform/WholeFile.h"
 #include "platform/WindowPlacement.h"
 #include "print/PrintMessages.h"
 #include "print/RangePrint.h"
@@ -157,7 +158,7 @@ void PrintController::PrintCommand() {
             page = currentPage_();
             return PrintDocumentTitle(page.year, page.month);
         },
-        [this, &page](QPainter& painter) {
+        [this, &page](QPainter& painter, QPagedPaintDevice&) {
             const PrinterMetrics& m = state_.Metrics;
             PrintMonthPage(painter, page, placement(), m.PixelsPerInchX, m.PixelsPerInchY);
         });
@@ -174,17 +175,18 @@ void PrintController::RangePrintCommand() {
 
 void PrintController::PrintRangeCommand(const MonthSpan& span) {
     runPrintJob([&span] { return RangeDocumentTitle(span); },
-                [this, &span](QPainter& painter) {
+                [this, &span](QPainter& painter, QPagedPaintDevice& device) {
                     const PageSource page = currentPage_();
                     const PageOptions options{page.showEto, page.showRokuyo, page.showSekki};
                     const PrinterMetrics& m = state_.Metrics;
-                    PrintMonthRange(painter, *printer_, span, options, placement(),
-                                    m.PixelsPerInchX, m.PixelsPerInchY);
+                    PrintMonthRange(painter, device, span, options, placement(), m.PixelsPerInchX,
+                                    m.PixelsPerInchY,
+                                    [this] { return printer_->printerState() == QPrinter::Error; });
                 });
 }
 
 void PrintController::runPrintJob(const std::function<QString()>& title,
-                                  const std::function<void(QPainter&)>& drawPages) {
+                                  const PageDrawer& drawPages) {
     preparePrinter();
     QPrinter& printer = *printer_;
     // Names the job in the print queue, the title of a PDF and a file printed to.
@@ -198,15 +200,17 @@ void PrintController::runPrintJob(const std::function<QString()>& title,
         ShowErrorMessage(window_, PrintFailedMessage(NoResolutionReason()));
         return;
     }
+    if (IsPdf(printer)) {
+        printPdfFile(drawPages);
+        return;
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         printer.abort();
-        const QString reason = IsPdf(printer) ? CannotWriteFileReason(printer.outputFileName())
-                                              : CannotOpenPrinterReason();
-        ShowErrorMessage(window_, PrintFailedMessage(reason));
+        ShowErrorMessage(window_, PrintFailedMessage(CannotOpenPrinterReason()));
         return;
     }
-    drawPages(painter);
+    drawPages(painter, printer);
     if (printer.printerState() == QPrinter::Error) {
         failPrint(painter);
         return;
@@ -216,13 +220,20 @@ void PrintController::runPrintJob(const std::function<QString()>& title,
     }
 }
 
+void PrintController::printPdfFile(const PageDrawer& drawPages) {
+    const QString path = printer_->outputFileName();
+    const QByteArray pdf = MakePdfDocument(*printer_, drawPages);
+    QString reason;
+    if (pdf.isEmpty()) {
+        ShowErrorMessage(window_, PrintFailedMessage(CannotWriteFileReason(path)));
+    } else if (!WriteWholeFile(path, pdf, reason)) {
+        ShowErrorMessage(window_, PrintFailedMessage(CannotWriteFileReason(path) + u'\n' + reason));
+    }
+}
+
 void PrintController::failPrint(QPainter& painter) {
     printer_->abort();
     painter.end();
-    // A PDF job cannot be aborted: the file would hold a blank or partial page.
-    if (IsPdf(*printer_)) {
-        QFile::remove(printer_->outputFileName());
-    }
     ShowErrorMessage(window_, PrintFailedMessage(PrinterErrorReason()));
 }
 

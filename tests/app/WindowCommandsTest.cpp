@@ -5,6 +5,7 @@
 #include "app/TTavreneForm.h"
 #include "platform/ErrorMessage.h"
 #include "print/PrintController.h"
+#include "print/PrintMessages.h"
 #include "tests/app/OpenMainWindow.h"
 
 #include "PdfProbe.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 
 #include <QFile>
 #include <QLineEdit>
@@ -25,8 +27,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace tavrene;
@@ -255,6 +261,68 @@ TEST_F(WindowCommandsTest, AFileThatCannotBeWrittenIsReportedInTheErrorBox) {
                           Qt::LeftButton);
     });
     EXPECT_EQ(messages.size(), 1);
+}
+
+// Writes past the limit fail with EFBIG instead of ending the process, while it lives.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        const rlimit size{limit, previous_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// The export and the print to a PDF file, failing on the way (a file size limit): the old files
+// stay, no part is left, and the error box names the system's reason.
+TEST_F(WindowCommandsTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
+    QStringList messages;
+    SetErrorMessageSinkForTesting([&](const QString& text) { messages.append(text); });
+    const QString ics = dir.filePath(QStringLiteral("holidays.ics"));
+    for (const QString& path : {ics, pdf}) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents\n");
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    form->exportCommand().setFileChooser([&](QWidget*, const QString&) { return ics; });
+    {
+        const FileSizeLimit limit(1024);
+        Trigger("MMFIexport", [](QWidget* dialog) {
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        Trigger("MMFIrangeprint", [](QWidget* dialog) {
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        form->findChild<QAction*>(QStringLiteral("MMFIprint"))->trigger();
+    }
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString printFailed =
+        PrintFailedMessage(CannotWriteFileReason(pdf) + QStringLiteral("\n") + tooLarge);
+    EXPECT_EQ(
+        messages,
+        (QStringList{QStringLiteral("書き出せませんでした。\nファイル「%1」に書き込めません。\n%2")
+                         .arg(ics, tooLarge),
+                     printFailed, printFailed}));
+    for (const QString& path : {ics, pdf}) {
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old contents\n")) << path.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 } // namespace

@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace tavrene {
@@ -212,7 +214,9 @@ TEST_F(PrintControllerTest, AnOutputThatCannotBeOpenedIsReportedAndNothingIsWrit
     });
     controller->PrintCommand();
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_EQ(messages.texts()[0], PrintFailedMessage(CannotWriteFileReason(unwritable)));
+    EXPECT_EQ(messages.texts()[0],
+              PrintFailedMessage(CannotWriteFileReason(unwritable) + QStringLiteral("\n") +
+                                 QString::fromLocal8Bit(std::strerror(ENOENT))));
     EXPECT_FALSE(QFile::exists(unwritable));
 }
 
