@@ -144,7 +144,8 @@ TEST_F(NavigatorTest, ViewMenuHoldsTheCommandsAfterTheDayCount) {
                            QStringLiteral("前の月(&P) PgUp"), QStringLiteral("次の月(&N) PgDown"),
                            QStringLiteral("今月(&T) Home"), QStringLiteral("-"),
                            QStringLiteral("拡大(&I) Ctrl++"), QStringLiteral("縮小(&O) Ctrl+-"),
-                           QStringLiteral("100%(&Z) Ctrl+0")}));
+                           QStringLiteral("100%(&Z) Ctrl+0"),
+                           QStringLiteral("ウィンドウに合わせる(&W) Ctrl+9")}));
     Child<QLineEdit>("Emonth")->setFocus();
     Child<QAction>("MMVItoday")->trigger();
     EXPECT_EQ(Shown(), std::make_pair(2026, 12));
