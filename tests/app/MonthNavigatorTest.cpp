@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@
 #include <QtMath>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tavrene;
@@ -288,6 +290,9 @@ TEST_F(NavigatorTest, HoverHitTestFollowsTheZoom) {
             EXPECT_FALSE(tip->IsTipHidden());
             EXPECT_EQ(tip->TipText(), t.tip);
             EXPECT_EQ(tip->pos(), box->mapToGlobal(at) + QPoint(15, 15));
+            // Its text grows with the page, up to twice its size at 100 %.
+            EXPECT_EQ(tip->findChild<QLabel*>()->font().pixelSize(),
+                      12 * std::clamp(zoom, 100, 200) / 100);
         }
         // Just outside the name's box, where the page pixel at 100 % is outside too.
         hover(box->pageToWidget(QRectF(100, 72, 1, 1)).center().toPoint());
