@@ -1,5 +1,6 @@
 #include "app/MonthNavigator.h"
 
+#include "app/PageZoom.h"
 #include "platform/UpDown.h"
 #include "settings/ZoomSteps.h"
 
@@ -15,10 +16,11 @@
 
 namespace tavrene {
 
-MonthNavigator::MonthNavigator(const Controls& controls, QDate today, Zoom zoom, QObject* parent)
-    : QObject(parent), controls_(controls), today_{today.year(), today.month()},
-      zoom_(std::move(zoom)) {
+MonthNavigator::MonthNavigator(const Controls& controls, QDate today, PageZoom& zoom,
+                               QObject* parent)
+    : QObject(parent), controls_(controls), today_{today.year(), today.month()}, zoom_(zoom) {
     createActions(controls_.viewMenu);
+    createFitAction(controls_.viewMenu);
     // Installed after the scroll area's own filter, so it sees the wheel first.
     controls_.page->viewport()->installEventFilter(this);
 }
@@ -62,6 +64,33 @@ void MonthNavigator::createActions(QMenu* view) {
     connect(zoomReset, &QAction::triggered, this, &MonthNavigator::resetZoom);
 }
 
+// Fitting, and the zoom level where people look for it: in the menu, which the window's
+// controls never move for.
+void MonthNavigator::createFitAction(QMenu* view) {
+    zoomFit_ = addCommand(view, QStringLiteral("ウィンドウに合わせる(&W)"), "MMVIzoomfit");
+    zoomFit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_9));
+    zoomFit_->setCheckable(true);
+    zoomReset_ = view->findChild<QAction*>(QStringLiteral("MMVIzoomreset"));
+    zoomReset_->setCheckable(true);
+    // A click on a checked item would uncheck it before the command runs: the state is the
+    // zoom's, shown anew each time.
+    connect(zoomFit_, &QAction::triggered, this, [this] {
+        zoom_.fitToWindow();
+        showZoomLevel();
+    });
+    connect(zoomReset_, &QAction::triggered, this, &MonthNavigator::showZoomLevel);
+    connect(view, &QMenu::aboutToShow, this, &MonthNavigator::showZoomLevel);
+    showZoomLevel();
+}
+
+void MonthNavigator::showZoomLevel() {
+    const int percent = zoom_.percent();
+    zoomFit_->setChecked(zoom_.fitted());
+    zoomReset_->setChecked(percent == kNormalZoom && !zoom_.fitted());
+    zoomReset_->setText(percent == kNormalZoom ? QStringLiteral("100%(&Z)")
+                                               : QStringLiteral("100%(&Z)　現在 %1%").arg(percent));
+}
+
 YearMonth MonthNavigator::shownMonth() const {
     return {controls_.year->position(), controls_.month->position()};
 }
@@ -91,15 +120,18 @@ void MonthNavigator::showToday() {
 }
 
 void MonthNavigator::zoomIn() {
-    zoom_.apply(ZoomStepAbove(zoom_.current()));
+    zoom_.zoomAroundCentre(ZoomStepAbove(zoom_.percent()));
+    showZoomLevel();
 }
 
 void MonthNavigator::zoomOut() {
-    zoom_.apply(ZoomStepBelow(zoom_.current()));
+    zoom_.zoomAroundCentre(ZoomStepBelow(zoom_.percent()));
+    showZoomLevel();
 }
 
 void MonthNavigator::resetZoom() {
-    zoom_.apply(kNormalZoom);
+    zoom_.zoomAroundCentre(kNormalZoom);
+    showZoomLevel();
 }
 
 bool MonthNavigator::eventFilter(QObject* watched, QEvent* event) {
@@ -115,10 +147,7 @@ bool MonthNavigator::eventFilter(QObject* watched, QEvent* event) {
 bool MonthNavigator::wheelOverPage(QWheelEvent* event) {
     const QPoint angle = event->angleDelta();
     if (event->modifiers() & Qt::ControlModifier) {
-        const int steps = wheelSteps(event, angle.y());
-        for (int i = 0; i < std::abs(steps); ++i) {
-            steps > 0 ? zoomIn() : zoomOut();
-        }
+        zoomAtPointer(event);
         return true;
     }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
@@ -134,6 +163,20 @@ bool MonthNavigator::wheelOverPage(QWheelEvent* event) {
     // Up, away from the user, goes back.
     stepMonths(-wheelSteps(event, delta));
     return true;
+}
+
+// The zoom steps the wheel turned, taken at once around the point under the pointer: the day
+// under it stays under it.
+void MonthNavigator::zoomAtPointer(QWheelEvent* event) {
+    const int steps = wheelSteps(event, event->angleDelta().y());
+    int percent = zoom_.percent();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        percent = steps > 0 ? ZoomStepAbove(percent) : ZoomStepBelow(percent);
+    }
+    if (steps != 0) {
+        zoom_.zoomAround(percent, event->position().toPoint());
+        showZoomLevel();
+    }
 }
 
 // Whole steps out of wheel units, 120 to a notch. A notched wheel steps once per notch,

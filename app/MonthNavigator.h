@@ -8,8 +8,6 @@
 #include <QDate>
 #include <QObject>
 
-#include <functional>
-
 class QAction;
 class QMenu;
 class QScrollArea;
@@ -18,6 +16,7 @@ class QWidget;
 
 namespace tavrene {
 
+class PageZoom;
 class UpDown;
 
 class MonthNavigator : public QObject {
@@ -31,13 +30,8 @@ class MonthNavigator : public QObject {
         UpDown* month = nullptr;
         QScrollArea* page = nullptr; // the wheel over its viewport
     };
-    // The zoom it steps: the current percentage, and what applies a new one.
-    struct Zoom {
-        std::function<int()> current;
-        std::function<void(int)> apply;
-    };
-
-    MonthNavigator(const Controls& controls, QDate today, Zoom zoom, QObject* parent);
+    // zoom: the page's zoom, which the navigator steps and fits.
+    MonthNavigator(const Controls& controls, QDate today, PageZoom& zoom, QObject* parent);
 
     // The month shown by the year and month controls.
     YearMonth shownMonth() const;
@@ -54,13 +48,18 @@ class MonthNavigator : public QObject {
 
   private:
     void createActions(QMenu* view);
+    void createFitAction(QMenu* view);
+    void showZoomLevel();
     QAction* addCommand(QMenu* menu, const QString& text, const char* name);
     bool wheelOverPage(QWheelEvent* event);
+    void zoomAtPointer(QWheelEvent* event);
     int wheelSteps(const QWheelEvent* event, int delta);
 
     Controls controls_;
     YearMonth today_;
-    Zoom zoom_;
+    PageZoom& zoom_;
+    QAction* zoomReset_ = nullptr;
+    QAction* zoomFit_ = nullptr;
     // Wheel units not yet turned into a step (120 a notch), and the turn they were taken with.
     int wheelRemainder_ = 0;
     bool wheelZooms_ = false;

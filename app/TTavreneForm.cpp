@@ -6,6 +6,7 @@
 #include "app/ExportCommand.h"
 #include "app/HelpLauncher.h"
 #include "app/MonthNavigator.h"
+#include "app/PageZoom.h"
 #include "app/TSettingForm.h"
 #include "app/TVersionForm.h"
 #include "daycount/TDaysForm.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -195,11 +195,12 @@ void TTavreneForm::createMenus() {
     }
 }
 
-// The month keys, the wheel and the zoom, with their menu items; a child of the window.
+// The month keys, the wheel and the zoom, with their menu items; children of the window.
 void TTavreneForm::createNavigator() {
-    new MonthNavigator(
-        {this, MMview, UDyear, UDmonth, SCBXmain}, todayDate_,
-        {[this] { return settings_.Zoom; }, [this](int percent) { applyZoom(percent); }}, this);
+    zoom_ = new PageZoom({this, SCBXmain, [this] { return settings_.Zoom; },
+                          [this](int percent) { applyZoom(percent); }},
+                         settings_.ZoomFit, this);
+    new MonthNavigator({this, MMview, UDyear, UDmonth, SCBXmain}, todayDate_, *zoom_, this);
 }
 
 void TTavreneForm::connectHandlers() {
@@ -262,20 +263,17 @@ void TTavreneForm::loadSettings() {
     if (!LoadSettings(SettingsReadPath(settingsLocation_), settings_)) {
         ShowErrorMessage(this, SettingsReadErrorMessage());
     }
-    if (firstStart) {
-        // Nothing stored yet: open at the size that shows the whole page, as far as the screen
-        // allows, with the frame on the screen.
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const Bounds whole = ResetSettingsValues().form;
-        settings_.form = screen != nullptr
-                             ? WindowPlacement::FitIntoArea(whole, screen->availableGeometry())
-                             : whole;
-    }
-    placement_->apply(settings_.form);
+    // Nothing stored yet: open at the size that shows the whole page, as far as the screen
+    // allows, with the frame on the screen; so too a window whose title bar was left off every
+    // screen.
+    settings_.form = WindowPlacement::StartBounds(
+        firstStart ? ResetSettingsValues().form : settings_.form, firstStart);
+    placement_->apply(settings_.form, settings_.Maximized != 0);
 }
 
 void TTavreneForm::saveSettings() {
-    settings_.form = placement_->outerBounds();
+    settings_.form = placement_->boundsToStore(settings_.form);
+    settings_.Maximized = isMaximized() ? 1 : 0;
     settings_.MarginLeft = printState_.MarginLeft;
     settings_.MarginTop = printState_.MarginTop;
     // A failure here shows as a failed save: silent, as any other.
@@ -358,7 +356,9 @@ void TTavreneForm::drawPageWhereShown(const QRect& rect) {
 }
 
 void TTavreneForm::applyZoom(int percent) {
-    if (percent == settings_.Zoom || !IsZoomStep(percent) || pageBitmap_.isNull()) {
+    const bool drawn =
+        percent == settings_.Zoom && pageBitmap_.devicePixelRatio() == devicePixelRatioF();
+    if (drawn || !IsZoomInRange(percent) || pageBitmap_.isNull()) {
         return;
     }
     // The old page stays until the new one is had: a failure leaves the window as it was.
@@ -375,7 +375,7 @@ void TTavreneForm::applyZoom(int percent) {
     PNTBmain->update();
 }
 
-// The paint box and the scroll box's page take the zoomed size; the page stays at the top left.
+// The paint box and the scroll box's page take the zoomed size.
 void TTavreneForm::showZoomedSize() {
     PNTBmain->setZoom(settings_.Zoom);
     Pmain->setFixedSize(PNTBmain->size());
@@ -385,9 +385,11 @@ void TTavreneForm::PNTBmainMouseMove(QPoint pagePosition, QPoint widgetPosition)
     if (hoverTip_ == nullptr) {
         return;
     }
+    hoverTip_->setZoom(settings_.Zoom);
     hoverTip_->Apply(HitTestHoverTip(monthGrid_, settings_.options.ShowEto != 0, gridTop_,
                                      pagePosition.x(), pagePosition.y(),
-                                     settings_.options.ShowRokuyo != 0),
+                                     settings_.options.ShowRokuyo != 0,
+                                     settings_.options.ShowSekki != 0),
                      PNTBmain->mapToGlobal(widgetPosition));
 }
 

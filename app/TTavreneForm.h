@@ -30,6 +30,7 @@ class HelpLauncher;
 class HoverTip;
 class PageCursor;
 class PagePaintBox;
+class PageZoom;
 class PrintController;
 class TDaysForm;
 class UpDown;
@@ -94,8 +95,8 @@ class TTavreneForm : public QMainWindow {
     void EmonthChange();
     void DrawMonthPage();
     void drawPageWhereShown(const QRect& rect);
-    // Draws the page at a new zoom step; an unknown step or a page too large for the memory
-    // leaves the zoom as it is.
+    // Draws the page at a new zoom (within the steps' range), or at the window's new pixel
+    // ratio; a zoom out of range or a page too large for the memory leaves the zoom as it is.
     void applyZoom(int percent);
     void showZoomedSize();
     void PNTBmainMouseMove(QPoint pagePosition, QPoint widgetPosition);
@@ -148,6 +149,7 @@ class TTavreneForm : public QMainWindow {
     int gridTop_ = 0;
     PrintState printState_;
     WindowPlacement* placement_ = nullptr;
+    PageZoom* zoom_ = nullptr;
     PrintController* print_ = nullptr;
     ExportCommand* export_ = nullptr;
     HoverTip* hoverTip_ = nullptr;

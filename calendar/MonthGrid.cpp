@@ -96,6 +96,8 @@ void FillLunisolarDays(MonthGrid& grid, int year, int month) {
 }
 
 void BuildMonth(MonthGrid& grid, const HolidayTable& table, int year, int month) {
+    grid.year = year;
+    grid.month = month;
     grid.firstWeekday = WeekdayNumber(year, month, 1);
     grid.daysInMonth = DaysInMonth(year, month);
     grid.firstDaySexagenaryIndex = SexagenaryIndexOfDay(DayNumber(year, month, 1));

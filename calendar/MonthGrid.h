@@ -40,6 +40,8 @@ struct MonthGrid {
     std::int32_t monthSexagenaryIndex = 0;
     std::u16string eraText;
     std::int32_t rowCount = 0; // week rows holding days, 4..6
+    std::int32_t year = 0;     // the month BuildMonth built
+    std::int32_t month = 0;
 };
 
 // Rebuilds the whole grid for year 1970..2050 and month 1..12. The holiday table's equinox rows

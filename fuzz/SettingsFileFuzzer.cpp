@@ -65,6 +65,7 @@ AppSettings Poisoned() {
     settings.preview = {-7, -7, -7, -7};
     settings.MarginLeft = settings.MarginTop = -7;
     settings.Zoom = -7;
+    settings.ZoomFit = settings.Maximized = 7;
     return settings;
 }
 
@@ -80,8 +81,9 @@ void CheckValidation(const AppSettings& loaded) {
     FUZZ_CHECK(validated.ShownMonth >= 1 && validated.ShownMonth <= 12);
     FUZZ_CHECK(validated.MarginLeft >= 0 && validated.MarginLeft <= 4000);
     FUZZ_CHECK(validated.MarginTop >= 0 && validated.MarginTop <= 4000);
-    // The zoom is a step as soon as it is read.
+    // The zoom is a step as soon as it is read; the window's modes are flags.
     FUZZ_CHECK(IsZoomStep(loaded.Zoom));
+    FUZZ_CHECK(loaded.ZoomFit <= 1 && loaded.Maximized <= 1);
 
     AppSettings expected = loaded;
     expected.ShownYear = Validated(loaded.ShownYear, 1970, 2050, reset.ShownYear);
@@ -99,6 +101,8 @@ AppSettings Changed(AppSettings settings, const std::uint8_t* data, std::size_t 
     settings.ShownYear = 1970 + seed % 81;
     settings.ShownMonth = 1 + seed % 12;
     settings.MarginLeft = seed * 15;
+    settings.ZoomFit = static_cast<std::uint8_t>((seed >> 1) & 1);
+    settings.Maximized = static_cast<std::uint8_t>((seed >> 2) & 1);
     return settings;
 }
 
@@ -182,6 +186,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      twice.constData());
     }
     FUZZ_CHECK(twice == once);
+    // A page fitted to the window has any zoom in the steps' range; the step at or below it is
+    // stored, and the mode.
+    AppSettings fitted = saved;
+    fitted.ZoomFit = 1;
+    fitted.Zoom = kZoomSteps.front() + (size > 0 ? data[0] : 0) % (kZoomSteps.back() - 49);
+    FUZZ_CHECK(SaveSettings(path, fitted));
+    FUZZ_CHECK(LoadSettings(path, reread));
+    FUZZ_CHECK(reread.ZoomFit == 1 && IsZoomStep(reread.Zoom) && reread.Zoom <= fitted.Zoom);
+    FUZZ_CHECK(ZoomStepAbove(reread.Zoom) > fitted.Zoom || reread.Zoom == kZoomSteps.back());
     // The temporary file of each save is gone.
     const QStringList files = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
     for (const QString& file : files) {

@@ -1,5 +1,7 @@
 #include "render/HoverHitTest.h"
+#include "calendar/DayNumber.h"
 #include "calendar/Sexagenary.h"
+#include "calendar/SolarTermTime.h"
 #include "render/PageLayout.h"
 #include "render/PageTexts.h"
 
@@ -23,8 +25,26 @@ TipDecision ShowLunarDate(const DayCell& day) {
     return {TipAction::Show, {}, day.lunarMonth, day.lunarLeap != 0, day.lunarDay};
 }
 
-TipDecision HitTestDay(const MonthGrid& grid, bool showEto, bool showRokuyo, int gridTop, int dx,
-                       int y) {
+// The moment of the day's 二十四節気, whose name sits under the holiday name or in its place.
+TipDecision HitTestSolarTerm(const MonthGrid& grid, const DayCell& day, int x, int y) {
+    const LayoutBox& name = day.holidayIndex >= 0 ? solarTermLineBox : holidayNameBox;
+    if (day.solarTermIndex < 0 || !name.Contains(x, y)) {
+        return {TipAction::Hide, {}};
+    }
+    const SolarTermTime time = SolarTermTimeOn(DayNumber(grid.year, grid.month, day.day));
+    if (time.index != day.solarTermIndex) {
+        return {TipAction::Hide, {}};
+    }
+    TipDecision decision{TipAction::Show, {}};
+    decision.solarTerm = time.index;
+    decision.termMonth = grid.month;
+    decision.termDay = day.day;
+    decision.termMinute = time.minuteOfDay;
+    return decision;
+}
+
+TipDecision HitTestDay(const MonthGrid& grid, bool showEto, bool showRokuyo, bool showSekki,
+                       int gridTop, int dx, int y) {
     const int dy = y - gridTop;
     const int cell = (dy / CELL_SIZE) * kGridColumns + dx / CELL_SIZE;
     if (cell < 0 || cell >= kGridCells) {
@@ -40,12 +60,19 @@ TipDecision HitTestDay(const MonthGrid& grid, bool showEto, bool showRokuyo, int
     if (showRokuyo && rokuyoBox.Contains(dx % CELL_SIZE, dy % CELL_SIZE)) {
         return ShowLunarDate(day);
     }
+    if (showSekki) {
+        return HitTestSolarTerm(grid, day, dx % CELL_SIZE, dy % CELL_SIZE);
+    }
     return {TipAction::Hide, {}};
 }
 
 } // namespace
 
 std::u16string TipText(const TipDecision& decision) {
+    if (decision.solarTerm >= 0) {
+        return SolarTermMomentText(decision.solarTerm, decision.termMonth, decision.termDay,
+                                   decision.termMinute);
+    }
     if (decision.lunarMonth == 0) {
         return std::u16string(decision.reading);
     }
@@ -53,8 +80,8 @@ std::u16string TipText(const TipDecision& decision) {
 }
 
 TipDecision HitTestHoverTip(const MonthGrid& grid, bool showEto, int gridTop, int x, int y,
-                            bool showRokuyo) {
-    if (!showEto && !showRokuyo) {
+                            bool showRokuyo, bool showSekki) {
+    if (!showEto && !showRokuyo && !showSekki) {
         return {};
     }
     // The right edge is inclusive here; gridBox below excludes it again.
@@ -70,7 +97,7 @@ TipDecision HitTestHoverTip(const MonthGrid& grid, bool showEto, int gridTop, in
         return ShowReading(grid.monthSexagenaryIndex);
     }
     if (gridBox.Contains(x, y)) {
-        return HitTestDay(grid, showEto, showRokuyo, gridTop, dx, y);
+        return HitTestDay(grid, showEto, showRokuyo, showSekki, gridTop, dx, y);
     }
     return {TipAction::Hide, {}};
 }

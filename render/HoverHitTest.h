@@ -1,5 +1,6 @@
 #pragma once
-// What a pointer move over the page does to the tip over the sexagenary names and the 六曜.
+// What a pointer move over the page does to the tip over the sexagenary names, the 六曜 and the
+// 二十四節気.
 
 #include "calendar/MonthGrid.h"
 
@@ -21,14 +22,20 @@ struct TipDecision {
     int lunarMonth = 0;
     bool lunarLeap = false;
     int lunarDay = 0;
+    // For Show over a 二十四節気 name: the term, its day and its minute (solarTerm -1 otherwise).
+    int solarTerm = -1;
+    int termMonth = 0;
+    int termDay = 0;
+    int termMinute = 0;
 };
 
-// The tip's text for a Show: the reading, or the 旧暦 date as 「旧暦 11月9日」, 「旧暦 閏11月1日」.
+// The tip's text for a Show: the reading, the 旧暦 date as 「旧暦 11月9日」, 「旧暦 閏11月1日」, or
+// a 二十四節気's moment as 「大雪 12月7日 0時17分」.
 std::u16string TipText(const TipDecision& decision);
 
 // The hit test of a pointer at (x, y) in page pixels, with gridTop as last drawn. With the
 // sexagenary names and the 六曜 off the tip is left alone: nothing is on the page to explain.
 TipDecision HitTestHoverTip(const MonthGrid& grid, bool showEto, int gridTop, int x, int y,
-                            bool showRokuyo = false);
+                            bool showRokuyo = false, bool showSekki = false);
 
 } // namespace tavrene

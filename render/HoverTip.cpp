@@ -7,16 +7,19 @@
 #include <QPalette>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace tavrene {
 
 namespace {
 
 constexpr QPoint kPointerOffset{15, 15};
 constexpr int kTipFontPixelSize = 12;
+constexpr int kLargestTipZoom = 200;
 
-QFont TipFont() {
+QFont TipFont(int pixelSize = kTipFontPixelSize) {
     QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(kTipFontPixelSize);
+    font.setPixelSize(pixelSize);
     return font;
 }
 
@@ -70,6 +73,14 @@ void HoverTip::ShowHoverTip(QPoint globalPointer, const QString& text) {
     if (hidden_) {
         show();
         hidden_ = false;
+    }
+}
+
+void HoverTip::setZoom(int percent) {
+    const int size = kTipFontPixelSize * std::clamp(percent, 100, kLargestTipZoom) / 100;
+    if (label_->font().pixelSize() != size) {
+        label_->setFont(TipFont(size));
+        adjustSize();
     }
 }
 

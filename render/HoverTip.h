@@ -26,6 +26,10 @@ class HoverTip : public QWidget {
     // Carries out a hit test's decision for the pointer at globalPointer.
     void Apply(const TipDecision& decision, QPoint globalPointer);
 
+    // Sizes the tip's text for the page's zoom (percent): as the page's own text grows, from
+    // its size at 100 % up to twice that; never smaller.
+    void setZoom(int percent);
+
     bool IsTipHidden() const { return hidden_; }
     QString TipText() const;
 

@@ -8,7 +8,10 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QRegion>
 #include <QString>
 #include <QStringView>
@@ -142,6 +145,34 @@ void DrawTextAt(QPainter& painter, int left, int top, const QString& text) {
     painter.drawText(QPoint(left, top + painter.fontMetrics().ascent()), text);
 }
 
+// How the page's bold texts (the month and day numbers) get their weight. The page face has no
+// bold face: on the screen the font engine emboldens its glyphs as it rasterises them, while the
+// PDF engine (a PDF file, the print system) embeds the regular face and only draws it twice, a
+// little apart. There the text is drawn in the regular face, which stays text to search and
+// copy, and its outline is stroked over it as wide as the font engine's emboldening (FreeType's:
+// an em / 24 in all).
+enum class BoldText { FontEngine, Outlined };
+
+void DrawBoldTextAt(QPainter& painter, int left, int top, const QString& text, BoldText bold) {
+    if (bold == BoldText::FontEngine) {
+        DrawTextAt(painter, left, top, text);
+        return;
+    }
+    QFont font = painter.font();
+    font.setBold(false);
+    painter.setFont(font);
+    const QPoint baseline(left, top + painter.fontMetrics().ascent());
+    painter.drawText(baseline, text);
+    QPainterPath outline;
+    outline.addText(baseline, font, text);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(painter.pen().color(), font.pixelSize() / 24.0, Qt::SolidLine, Qt::FlatCap,
+                        Qt::MiterJoin));
+    painter.drawPath(outline);
+    painter.restore();
+}
+
 void UseFont(QPainter& painter, int pixelHeight, bool bold, std::int32_t color) {
     painter.setFont(PageFont(pixelHeight, bold));
     painter.setPen(ToQColor(color));
@@ -151,10 +182,12 @@ QString SexagenaryLine(int index, std::u16string_view suffix) {
     return ToQString(SexagenaryLineText(index, suffix));
 }
 
-void DrawHeading(QPainter& painter, const PageGeometry& g, const PageSource& source) {
+void DrawHeading(QPainter& painter, const PageGeometry& g, const PageSource& source,
+                 BoldText bold) {
     UseFont(painter, g.monthNumberHeight, true, kColorBlack);
     const QString month = QString::number(source.month);
-    DrawTextAt(painter, CentredTextX(g, painter.fontMetrics().horizontalAdvance(month)), 0, month);
+    DrawBoldTextAt(painter, CentredTextX(g, painter.fontMetrics().horizontalAdvance(month)), 0,
+                   month, bold);
 
     UseFont(painter, g.headingHeight, false, kColorBlack);
     const MonthGrid& grid = *source.grid;
@@ -221,10 +254,10 @@ void DrawLunisolarTexts(QPainter& painter, const PageGeometry& g, const PageSour
 }
 
 void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& source,
-                 const DayCell& cell, LayoutPoint origin) {
+                 const DayCell& cell, LayoutPoint origin, BoldText bold) {
     UseFont(painter, g.dayNumberHeight, true, cell.color);
-    DrawTextAt(painter, origin.x + g.dayNumberOffset.x, origin.y + g.dayNumberOffset.y,
-               QStringLiteral("%1").arg(cell.day, 2));
+    DrawBoldTextAt(painter, origin.x + g.dayNumberOffset.x, origin.y + g.dayNumberOffset.y,
+                   QStringLiteral("%1").arg(cell.day, 2), bold);
     const std::u16string_view holiday = HolidayNameText(*source.table, cell);
     if (!holiday.empty()) {
         UseFont(painter, g.holidayNameHeight, false, cell.color);
@@ -245,7 +278,7 @@ void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& sou
 // wholly outside a non-null shown area is left out: large text is drawn as outlines, which
 // cost their time even where a clip then drops every pixel.
 void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
-              const PageSource& source, int markedDay, const QRect& shown) {
+              const PageSource& source, int markedDay, const QRect& shown, BoldText bold) {
     const MonthGrid& grid = *source.grid;
     int day = 1;
     for (int row = 0; row < kGridRows && day <= grid.daysInMonth; ++row) {
@@ -261,19 +294,22 @@ void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
                 DrawTodayOutline(lines, origin);
             }
             DrawDayCell(painter, g, source, grid.cells[static_cast<std::size_t>(row * 7 + column)],
-                        origin);
+                        origin, bold);
         }
     }
 }
 
-// The one layout walk. The painter's origin is the page's top-left in device pixels.
+// The one layout walk. The painter's origin is the page's top-left in device pixels. A page for
+// a vector device (a PDF, the print system) outlines its bold texts itself.
 void DrawPage(QPainter& painter, const PageGeometry& g, const PageSource& source, int markedDay,
               LineWidth lineWidth, const QRect& shown = {}) {
+    const bool vector = painter.paintEngine()->type() != QPaintEngine::Raster;
+    const BoldText bold = vector ? BoldText::Outlined : BoldText::FontEngine;
     LinePainter lines(painter, lineWidth);
-    DrawHeading(painter, g, source);
+    DrawHeading(painter, g, source, bold);
     DrawGridLines(lines, g);
     DrawWeekdayInitials(painter, g);
-    DrawDays(painter, lines, g, source, markedDay, shown);
+    DrawDays(painter, lines, g, source, markedDay, shown, bold);
 }
 
 PageGeometry GeometryFor(const DeviceScale& scale, const PageSource& source) {

@@ -85,6 +85,15 @@ std::u16string_view SolarTermText(const DayCell& cell) {
     return Entry(SolarTermNames, cell.solarTermIndex);
 }
 
+std::u16string SolarTermMomentText(int index, int month, int day, int minuteOfDay) {
+    const std::u16string_view name = Entry(SolarTermNames, index);
+    if (name.empty()) {
+        return {};
+    }
+    return std::u16string(name) + u" " + DecimalText(month) + u"月" + DecimalText(day) + u"日 " +
+           DecimalText(minuteOfDay / 60) + u"時" + DecimalText(minuteOfDay % 60) + u"分";
+}
+
 std::u16string LunarDateText(int lunarMonth, bool leap, int lunarDay) {
     return u"旧暦 " + std::u16string(leap ? u"閏" : u"") + DecimalText(lunarMonth) + u"月" +
            DecimalText(lunarDay) + u"日";

@@ -32,6 +32,9 @@ std::u16string_view SolarTermText(const DayCell& cell);
 // A 旧暦 date as its tip shows it: 「旧暦 11月9日」, 「旧暦 閏11月1日」.
 std::u16string LunarDateText(int lunarMonth, bool leap, int lunarDay);
 
+// A 二十四節気 and its moment at JST: 「大雪 12月7日 0時17分」; empty for an index out of range.
+std::u16string SolarTermMomentText(int index, int month, int day, int minuteOfDay);
+
 // The page's heading read as one line: 「2026年 12月 令和8年」, followed by the year's and the
 // month's sexagenary names when the page shows them.
 std::u16string PageHeadingDescription(const PageSource& source);

@@ -23,6 +23,18 @@ constexpr PageExtent ZoomedPageExtent(int percent) {
 
 static_assert(ZoomedPageExtent(kNormalZoom) == PageExtent{kPageWidth, kPageHeight});
 
+// The largest whole percentage within the steps' range at which the whole page fits an area of
+// width x height logical pixels; the smallest step when even that does not fit.
+constexpr int FitZoom(int width, int height) {
+    for (int percent = kZoomSteps.back(); percent > kZoomSteps.front(); --percent) {
+        const PageExtent extent = ZoomedPageExtent(percent);
+        if (extent.width <= width && extent.height <= height) {
+            return percent;
+        }
+    }
+    return kZoomSteps.front();
+}
+
 // The bitmap for the page at zoomPercent on a screen of the given device pixel ratio: its
 // logical size is ZoomedPageExtent, its ratio the screen's; its contents are undefined until
 // drawn. Null when the memory cannot be had.

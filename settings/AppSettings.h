@@ -19,6 +19,8 @@ struct AppOptions {
 struct AppSettings {
     Bounds form{0, 0, 806, 859};    // Form/Left, Top, Width, Height
     int Zoom = 100;                 // Form/Zoom: the page on the screen, percent
+    std::uint8_t ZoomFit = 0;       // Form/ZoomFit: the zoom follows the window (see Zoom key)
+    std::uint8_t Maximized = 0;     // Form/Maximized: closed maximised; form is the normal bounds
     int SettingFormLeft = 0;        // Option/Left
     int SettingFormTop = 0;         // Option/Top
     AppOptions options;             // Option/Yrmn, Eto, Rokuyo, Sekki

@@ -40,8 +40,12 @@ std::uint8_t AsFlag(int value) {
     return value != 0 ? 1 : 0;
 }
 
+int StoredZoom(const AppSettings& settings) {
+    return IsZoomStep(settings.Zoom) ? settings.Zoom : ZoomStepBelow(settings.Zoom + 1);
+}
+
 // In the order in which they are read and written; a new file lists them so.
-const std::array<SettingsKey, 19> kKeys{{
+const std::array<SettingsKey, 21> kKeys{{
     {"Form", "Left", 0, [](const AppSettings& s) { return s.form.left; },
      [](AppSettings& s, int v) { s.form.left = v; }},
     {"Form", "Top", 0, [](const AppSettings& s) { return s.form.top; },
@@ -51,8 +55,15 @@ const std::array<SettingsKey, 19> kKeys{{
     {"Form", "Height", 600, [](const AppSettings& s) { return s.form.height; },
      [](AppSettings& s, int v) { s.form.height = v; }},
     // Added later, like Rokuyo and Sekki below; a zoom that is not one of the steps is 100 %.
-    {"Form", "Zoom", kNormalZoom, [](const AppSettings& s) { return s.Zoom; },
+    // While the page is fitted to the window, its zoom is any percentage: the step at or below
+    // it is written, which a copy that knows nothing of fitting reads as it always did.
+    {"Form", "Zoom", kNormalZoom, [](const AppSettings& s) { return StoredZoom(s); },
      [](AppSettings& s, int v) { s.Zoom = ZoomFromSettings(v); }, true},
+    // Added later still; only 1 turns them on.
+    {"Form", "ZoomFit", 0, [](const AppSettings& s) { return int{AsFlag(s.ZoomFit)}; },
+     [](AppSettings& s, int v) { s.ZoomFit = v == 1 ? 1 : 0; }, true},
+    {"Form", "Maximized", 0, [](const AppSettings& s) { return int{AsFlag(s.Maximized)}; },
+     [](AppSettings& s, int v) { s.Maximized = v == 1 ? 1 : 0; }, true},
     {"Option", "Left", 0, [](const AppSettings& s) { return s.SettingFormLeft; },
      [](AppSettings& s, int v) { s.SettingFormLeft = v; }},
     {"Option", "Top", 0, [](const AppSettings& s) { return s.SettingFormTop; },

@@ -15,6 +15,11 @@ constexpr bool IsZoomStep(int percent) {
     return std::find(kZoomSteps.begin(), kZoomSteps.end(), percent) != kZoomSteps.end();
 }
 
+// A page fitted to the window takes any whole percentage within the steps' range.
+constexpr bool IsZoomInRange(int percent) {
+    return percent >= kZoomSteps.front() && percent <= kZoomSteps.back();
+}
+
 // The step above (below) percent, held at the largest (smallest) step; a percent between two
 // steps goes to the neighbouring step in that direction.
 constexpr int ZoomStepAbove(int percent) {

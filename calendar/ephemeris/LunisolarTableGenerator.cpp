@@ -1,7 +1,7 @@
 // Writes the header of new moons and solar terms that the lunisolar calendar reads: every new
 // moon and every 15-degree step of the sun's apparent longitude from late 1968 to early 2052,
-// as whole minutes since 1 January 1970 00:00 JST. The margins give the rules the 冬至 before
-// January 1970 and after December 2050.
+// as whole minutes since 1 January 1970 00:00 JST (the solar terms' seconds beside them). The
+// margins give the rules the 冬至 before January 1970 and after December 2050.
 
 #include "calendar/ephemeris/Ephemeris.h"
 #include "calendar/ephemeris/MomentRange.h"
@@ -22,13 +22,27 @@ std::vector<long long> NewMoons() {
     return moments;
 }
 
+double SolarTermMoment(int k) {
+    return SolarLongitudeMoment(SolarTermDegrees(k), SolarTermEstimate(k));
+}
+
 std::vector<long long> SolarTerms() {
     std::vector<long long> moments;
     for (int k = kFirstSolarTermK; k <= kLastSolarTermK; ++k) {
-        moments.push_back(
-            JstMinutes(SolarLongitudeMoment(SolarTermDegrees(k), SolarTermEstimate(k))));
+        moments.push_back(JstMinutes(SolarTermMoment(k)));
     }
     return moments;
+}
+
+// The whole seconds past each solar term's minute, 0..59: what rounds its moment to the nearest
+// minute, as the almanac publishes it.
+std::vector<long long> SolarTermSeconds() {
+    std::vector<long long> seconds;
+    for (int k = kFirstSolarTermK; k <= kLastSolarTermK; ++k) {
+        const double jd = SolarTermMoment(k);
+        seconds.push_back(JstSeconds(jd) - 60 * JstMinutes(jd));
+    }
+    return seconds;
 }
 
 } // namespace
@@ -51,6 +65,8 @@ int main(int argc, char** argv) {
                  "inline constexpr int kFirstSolarTermDegrees = %d;\n",
                  SolarTermDegrees(kFirstSolarTermK), SolarTermDegrees(kFirstSolarTermK));
     WriteArray(out, "std::int32_t", "kSolarTermMinutes", SolarTerms());
+    std::fprintf(out, "\n// The whole seconds past each minute of kSolarTermMinutes.\n");
+    WriteArray(out, "std::uint8_t", "kSolarTermSeconds", SolarTermSeconds());
     WriteTableHeaderEnd(out);
     return FinishTable(out) ? 0 : 1;
 }

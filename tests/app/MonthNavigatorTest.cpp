@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@
 #include <QtMath>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tavrene;
@@ -145,7 +147,8 @@ TEST_F(NavigatorTest, ViewMenuHoldsTheCommandsAfterTheDayCount) {
                           QStringLiteral("前の年(&R) Ctrl+PgUp"),
                           QStringLiteral("次の年(&X) Ctrl+PgDown"), QStringLiteral("今月(&T) Home"),
                           QStringLiteral("-"), QStringLiteral("拡大(&I) Ctrl++"),
-                          QStringLiteral("縮小(&O) Ctrl+-"), QStringLiteral("100%(&Z) Ctrl+0")}));
+                          QStringLiteral("縮小(&O) Ctrl+-"), QStringLiteral("100%(&Z) Ctrl+0"),
+                          QStringLiteral("ウィンドウに合わせる(&W) Ctrl+9")}));
     Child<QLineEdit>("Emonth")->setFocus();
     Child<QAction>("MMVItoday")->trigger();
     EXPECT_EQ(Shown(), std::make_pair(2026, 12));
@@ -288,6 +291,9 @@ TEST_F(NavigatorTest, HoverHitTestFollowsTheZoom) {
             EXPECT_FALSE(tip->IsTipHidden());
             EXPECT_EQ(tip->TipText(), t.tip);
             EXPECT_EQ(tip->pos(), box->mapToGlobal(at) + QPoint(15, 15));
+            // Its text grows with the page, up to twice its size at 100 %.
+            EXPECT_EQ(tip->findChild<QLabel*>()->font().pixelSize(),
+                      12 * std::clamp(zoom, 100, 200) / 100);
         }
         // Just outside the name's box, where the page pixel at 100 % is outside too.
         hover(box->pageToWidget(QRectF(100, 72, 1, 1)).center().toPoint());

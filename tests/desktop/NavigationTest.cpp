@@ -112,7 +112,9 @@ TEST_F(NavigationTest, CtrlPlusMakesThePageLargerOnTheScreen) {
     // The grid is 707 page pixels wide: 707 on the screen at 100 %, 778 at 110 %.
     EXPECT_NEAR(right0 - left0, 707, 1);
     EXPECT_NEAR(right1 - left1, 778, 1);
-    EXPECT_NEAR(left1 - frame.x, (left0 - frame.x) + 5, 1); // 50 page pixels in: 55
+    // The page is smaller than the window at both zooms, so it stays in the window's middle:
+    // the grid's middle, 3.5 page pixels right of the page's, moves by a third of a pixel.
+    EXPECT_NEAR(left1 + right1, left0 + right0, 2);
     ASSERT_TRUE(desktop.closeProgram(*program));
     EXPECT_EQ(Stored("Form/Zoom"), 110);
 }

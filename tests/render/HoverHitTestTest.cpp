@@ -2,6 +2,7 @@
 
 #include "calendar/Sexagenary.h"
 #include "render/HoverHitTest.h"
+#include "render/PageLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -124,4 +125,59 @@ TEST(HoverHitTest, AGridTopFromNoDrawingFindsNoCell) {
     const BuiltMonth m(2013, 3);
     // Before the first drawing gridTop is 0: rows below 5 lie outside the 42 cells.
     EXPECT_EQ(HitTestHoverTip(m.grid, true, 0, 95, 700).action, TipAction::Hide);
+}
+
+// A 二十四節気 name tells its moment: in the holiday name's place, or under a holiday's name (春分
+// on 春分の日); the holiday name itself and a day without a term have no tip.
+TEST(HoverHitTest, ASolarTermNameShowsItsMoment) {
+    const BuiltMonth december(2026, 12);
+    const BuiltMonth march(2027, 3);
+    const struct {
+        const BuiltMonth& month;
+        int day;
+        LayoutBox box;
+        TipAction action;
+        std::string prefix; // of the tip's text, before the hour
+    } rows[] = {
+        {december, 7, holidayNameBox, TipAction::Show, "大雪 12月7日 "},
+        {december, 22, holidayNameBox, TipAction::Show, "冬至 12月22日 "},
+        {december, 8, holidayNameBox, TipAction::Hide, ""},
+        {december, 7, solarTermLineBox, TipAction::Hide, ""},
+        {march, 21, solarTermLineBox, TipAction::Show, "春分 3月21日 "},
+        {march, 21, holidayNameBox, TipAction::Hide, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.month.month << "/" << r.day << " " << r.box.top);
+        const int x = calendarOrigin.x + r.month.Column(r.day) * CELL_SIZE + r.box.left + 3;
+        const int y = 112 + r.month.Row(r.day) * CELL_SIZE + r.box.top + 3;
+        const TipDecision d = HitTestHoverTip(r.month.grid, true, 112, x, y, false, true);
+        EXPECT_EQ(d.action, r.action);
+        if (r.action == TipAction::Show) {
+            const std::string text = Utf8(TipText(d));
+            EXPECT_EQ(text.rfind(r.prefix, 0), 0u) << text;
+            EXPECT_TRUE(text.ends_with("分")) << text;
+        }
+        // With the terms off, nothing there has a tip.
+        EXPECT_EQ(HitTestHoverTip(r.month.grid, true, 112, x, y, false, false).action,
+                  TipAction::Hide);
+    }
+}
+
+TEST(HoverHitTest, ASolarTermsMomentReadsAsTheAlmanacWritesIt) {
+    TipDecision d{TipAction::Show, {}};
+    const struct {
+        int term, month, day, minute;
+        std::string text;
+    } rows[] = {
+        {17, 12, 7, 17, "大雪 12月7日 0時17分"},
+        {0, 3, 20, 16 * 60 + 35, "春分 3月20日 16時35分"},
+        {18, 12, 22, 23 * 60 + 59, "冬至 12月22日 23時59分"},
+    };
+    for (const auto& r : rows) {
+        d.solarTerm = r.term;
+        d.termMonth = r.month;
+        d.termDay = r.day;
+        d.termMinute = r.minute;
+        EXPECT_EQ(Utf8(TipText(d)), r.text);
+    }
 }

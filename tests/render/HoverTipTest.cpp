@@ -88,3 +88,21 @@ TEST_F(HoverTipTest, LooksLikeATooltip) {
     EXPECT_EQ(shot.pixelColor(2, 2).rgb(), base.rgb());
     EXPECT_GT(tavrene::test::CountTinted(shot, shot.rect(), text), 20);
 }
+
+// The tip's text grows with the page's zoom up to twice its size, and never shrinks below it;
+// a shown tip takes the new size at once.
+TEST_F(HoverTipTest, TextGrowsWithTheZoomUpToTwice) {
+    tip->ShowHoverTip(QPoint(200, 300), QStringLiteral("旧暦 閏11月1日"));
+    const QLabel* label = tip->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    const QSize normal = tip->size();
+    const struct {
+        int zoom, pixels;
+    } rows[] = {{50, 12}, {100, 12}, {150, 18}, {200, 24}, {300, 24}, {100, 12}};
+    for (const auto& r : rows) {
+        tip->setZoom(r.zoom);
+        EXPECT_EQ(label->font().pixelSize(), r.pixels) << r.zoom;
+        EXPECT_EQ(tip->height() > normal.height() * 1.3, r.pixels > 12) << r.zoom;
+        EXPECT_EQ(tip->width() > normal.width() * 1.3, r.pixels > 12) << r.zoom;
+    }
+}

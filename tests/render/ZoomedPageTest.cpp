@@ -103,3 +103,19 @@ TEST(ZoomedPage, GridLinesAreEvenAtEveryZoom) {
         EXPECT_EQ(runs, std::vector<int>(8, width));
     }
 }
+
+TEST(ZoomedPage, TheFittingZoomIsTheLargestWholePercentThatShowsTheWholePage) {
+    const struct {
+        int width, height, zoom;
+    } rows[] = {
+        {800, 730, 100},       // the page's own size
+        {799, 730, 99},        // a pixel short
+        {1280, 900, 123},      // the height decides: 898 at 123 %, 905 at 124 %
+        {1600, 1460, 200},     // twice the page
+        {10, 10, 50},          // nothing fits: the smallest step
+        {100000, 100000, 300}, // held at the largest step
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(FitZoom(r.width, r.height), r.zoom) << r.width << "x" << r.height;
+    }
+}

@@ -62,6 +62,8 @@ class SettingsFileTest : public ::testing::Test {
         s.MarginLeft = 17;
         s.MarginTop = 18;
         s.Zoom = 250;
+        s.ZoomFit = 1;
+        s.Maximized = 1;
         return s;
     }
 
@@ -141,6 +143,12 @@ int Mtop(const AppSettings& s) {
 int Zoom(const AppSettings& s) {
     return s.Zoom;
 }
+int ZoomFit(const AppSettings& s) {
+    return s.ZoomFit;
+}
+int Maximized(const AppSettings& s) {
+    return s.Maximized;
+}
 int PreviewHeight(const AppSettings& s) {
     return s.preview.height;
 }
@@ -188,6 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Form", "Zoom", "49", Zoom, 100}, ValueCase{"Form", "Zoom", "301", Zoom, 100},
         ValueCase{"Form", "Zoom", "-175", Zoom, 100}, ValueCase{"Form", "Zoom", "0", Zoom, 100},
         ValueCase{"Form", "Zoom", "1.75", Zoom, 100},
+        // Fitting the page to the window and the maximised window: on only when exactly 1.
+        ValueCase{"Form", "ZoomFit", "1", ZoomFit, 1},
+        ValueCase{"Form", "ZoomFit", "2", ZoomFit, 0}, ValueCase{"Form", "ZoomFit", "", ZoomFit, 0},
+        ValueCase{"Form", "Maximized", "1", Maximized, 1},
+        ValueCase{"Form", "Maximized", "-1", Maximized, 0},
+        ValueCase{"Form", "Maximized", "yes", Maximized, 0},
         // Not numbers: letters, trailing garbage, more than 32 bits, a lone sign.
         ValueCase{"Form", "Width", "abc", FormWidth, 800},
         ValueCase{"Form", "Height", "12px", FormHeight, 600},
@@ -247,6 +261,35 @@ TEST_F(SettingsFileTest, NewOptionKeysAreWrittenOnlyOnceUsed) {
     AppSettings loaded;
     ASSERT_TRUE(LoadSettings(path(), loaded));
     EXPECT_EQ(loaded, s);
+}
+
+// A file from before fitting reads as it always did (a zoom of 0 is 100 %, no fitting, not
+// maximised). While fitting, the zoom is any percentage; the step at or below it is written, for
+// a copy that knows nothing of fitting.
+TEST_F(SettingsFileTest, FittingIsAModeBesideTheZoomStep) {
+    write("[Form]\nZoom=0\n");
+    AppSettings loaded;
+    ASSERT_TRUE(LoadSettings(path(), loaded));
+    EXPECT_EQ(loaded.Zoom, 100);
+    EXPECT_EQ(loaded.ZoomFit, 0);
+    EXPECT_EQ(loaded.Maximized, 0);
+    ASSERT_TRUE(SaveSettings(path(), loaded));
+    EXPECT_EQ(read().toStdString().find("ZoomFit"), std::string::npos);
+    EXPECT_EQ(read().toStdString().find("Maximized"), std::string::npos);
+
+    for (const auto& [fitted, stored] : {std::pair{137, 125}, {124, 110}, {51, 50}, {300, 300}}) {
+        AppSettings s;
+        s.ZoomFit = 1;
+        s.Maximized = 1;
+        s.Zoom = fitted;
+        ASSERT_TRUE(SaveSettings(path(), s));
+        ASSERT_TRUE(LoadSettings(path(), loaded));
+        EXPECT_EQ(loaded.Zoom, stored) << fitted;
+        EXPECT_EQ(loaded.ZoomFit, 1);
+        EXPECT_EQ(loaded.Maximized, 1);
+    }
+    EXPECT_NE(read().toStdString().find("Zoom=300\n"), std::string::npos);
+    EXPECT_NE(read().toStdString().find("ZoomFit=1\nMaximized=1\n"), std::string::npos);
 }
 
 // The zoom follows the same rule: out of the file until changed from 100 %, then kept.

@@ -33,4 +33,17 @@ QStringList PdfFonts(const QString& pdf) {
     return ToolOutput(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
 }
 
+QString RenderPdfPage(const QString& pdf, int page, int dpi, const QString& pngBase) {
+    const QString n = QString::number(page);
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-r"),
+                   QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), pdf, pngBase});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        return {};
+    }
+    return pngBase + QStringLiteral(".png");
+}
+
 } // namespace tavrene::test

@@ -1,5 +1,5 @@
 #pragma once
-// A PDF read by poppler's own tools (pdfinfo, pdftotext, pdffonts).
+// A PDF read by poppler's own tools (pdfinfo, pdftotext, pdffonts, pdftoppm).
 
 #include <QString>
 #include <QStringList>
@@ -17,5 +17,9 @@ QString PdfPageText(const QString& pdf, int page);
 
 // The rows of pdffonts below its two header lines.
 QStringList PdfFonts(const QString& pdf);
+
+// Page n (1-based) rendered by pdftoppm in grey at dpi into pngBase + ".png"; that file's name,
+// or empty when it could not be made.
+QString RenderPdfPage(const QString& pdf, int page, int dpi, const QString& pngBase);
 
 } // namespace tavrene::test

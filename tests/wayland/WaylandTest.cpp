@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPoint>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -89,6 +90,36 @@ TEST_F(WaylandTest, SecondStartHandsItsActivationTokenToTheFirst) {
 
     ASSERT_TRUE(WindowChannel::send(InstanceName(), WindowChannel::Request::Close, 10000));
     EXPECT_TRUE(EndedCleanly(first));
+}
+
+// Wayland gives programs no positions of their windows: a close there keeps the stored one,
+// and writes the size.
+TEST_F(WaylandTest, ACloseKeepsTheStoredPosition) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = QDir(folder.path()).filePath(QStringLiteral("tavrene"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVRENE_PROGRAM), program));
+    const QString settings = QDir(folder.path()).filePath(QStringLiteral("Tavrene.ini"));
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Form]\nLeft=250\nTop=120\nWidth=820\nHeight=760\n");
+    }
+    QProcess window;
+    QByteArray log;
+    Start(window, program, {}, true);
+    ASSERT_TRUE(WaitUntil([&] {
+        Collect(window, log);
+        return WindowChannel::exists(InstanceName(), 200) && log.contains("ack_configure");
+    })) << log.right(4000).toStdString();
+    ASSERT_TRUE(WindowChannel::send(InstanceName(), WindowChannel::Request::Close, 10000));
+    EXPECT_TRUE(EndedCleanly(window));
+
+    const QSettings stored(settings, QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("Form/Left")).toInt(), 250);
+    EXPECT_EQ(stored.value(QStringLiteral("Form/Top")).toInt(), 120);
+    EXPECT_GT(stored.value(QStringLiteral("Form/Width")).toInt(), 400);
+    EXPECT_GT(stored.value(QStringLiteral("Form/Height")).toInt(), 400);
 }
 
 // Where a popup is anchored in its parent, for each popup made in a part of the log.

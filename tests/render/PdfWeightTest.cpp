@@ -1,0 +1,98 @@
+// The bold texts of the page keep their weight in a PDF: the page face has no bold face, so the
+// screen's bold is the font engine's emboldening, which a PDF does not carry by itself.
+
+#include "PageTestSupport.h"
+#include "PdfProbe.h"
+
+#include "render/PageLayout.h"
+#include "render/ZoomedPage.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tavrene;
+using namespace tavrene::test;
+
+namespace {
+
+// The printer at three device pixels a page pixel, the screen at 300 %: the same scale.
+constexpr int kDpi = 288;
+constexpr int kZoom = 300;
+constexpr int kScale = 3;
+
+// Dark pixels (the text's core and its darker edge) inside the page-pixel box scaled by kScale.
+int Ink(const QImage& image, QRect pageBox) {
+    const QRect box(pageBox.topLeft() * kScale, pageBox.size() * kScale);
+    int dark = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+void PrintPdf(const QString& path, const PageSource& source) {
+    QPdfWriter writer(path);
+    writer.setResolution(kDpi);
+    // The page's 800 x 730 pixels at 96 per inch, in points.
+    writer.setPageSize(QPageSize(QSizeF(600, 547.5), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    PrintPlacement placement;
+    placement.printableWidth = writer.width();
+    placement.printableHeight = writer.height();
+    QPainter painter(&writer);
+    PrintMonthPage(painter, source, placement, kDpi, kDpi);
+}
+
+} // namespace
+
+TEST(PdfWeight, TheMonthAndDayNumbersAreAsBoldAsOnTheScreenAndStayText) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        GTEST_SKIP() << "poppler-utils is not installed (scripts/setup installs it)";
+    }
+    const BuiltMonth month(2027, 1);
+    const PageSource source = month.Source(false);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    PrintPdf(pdf, source);
+    const QImage printed(RenderPdfPage(pdf, 1, kDpi, dir.filePath(QStringLiteral("page"))));
+    ASSERT_FALSE(printed.isNull());
+
+    QImage screen = CreateZoomedPageBitmap(1.0, kZoom);
+    ASSERT_FALSE(screen.isNull());
+    DrawZoomedMonthPage(screen, source, kZoom);
+
+    // Page pixels from the calendar's origin: the month number over the middle of the grid, and
+    // the 19th's number (no holiday), clear of the grid lines.
+    const PageGeometry g = ComputePageGeometry(DeviceScale{}, month.grid.rowCount, false);
+    const LayoutPoint cell = CellOrigin(g, month.Row(19), month.Column(19));
+    const struct {
+        const char* what;
+        QRect box;
+    } texts[] = {
+        {"month number", QRect(250, 0, 200, g.monthNumberHeight)},
+        {"day number", QRect(cell.x + g.dayNumberOffset.x - 4, cell.y + g.dayNumberOffset.y - 3,
+                             2 * g.dayNumberHeight / 2 + 8, g.dayNumberHeight + 5)},
+    };
+    const QPoint origin(calendarOrigin.x, calendarOrigin.y);
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.what);
+        const int onScreen = Ink(screen, text.box.translated(origin));
+        const int onPaper = Ink(printed, text.box);
+        ASSERT_GT(onScreen, 0);
+        // The regular face inks about a quarter less.
+        EXPECT_NEAR(double(onPaper) / onScreen, 1.0, 0.08) << onPaper << " vs " << onScreen;
+    }
+    // Still text: found by search, once each.
+    const QString words = PdfPageText(pdf, 1);
+    EXPECT_TRUE(words.contains(QStringLiteral("19"))) << words.toStdString();
+    EXPECT_EQ(words.count(QStringLiteral("31")), 1) << words.toStdString();
+}
