@@ -12,10 +12,11 @@
 namespace tavrene {
 
 struct ExpansionLimits {
-    int maxRuleSteps = 100000;                 // instances one rule may step through for one span
-    int maxOccurrencesPerEvent = 1000;         // occurrences of one event kept for one span
-    std::int64_t maxSubDailySteps = 4'000'000; // seconds, minutes or hours libical walks for
-                                               // one rule of FREQ=SECONDLY, MINUTELY, HOURLY
+    int maxRuleSteps = 100000;         // instances one rule may step through for one span
+    int maxOccurrencesPerEvent = 1000; // occurrences of one event kept for one span
+    // Seconds, minutes or hours libical may walk through for one rule of FREQ=SECONDLY,
+    // MINUTELY or HOURLY with BY parts (about 0.2 s): a month of minutes, two days of seconds.
+    std::int64_t maxSubDailySteps = 100'000;
 };
 
 struct ExpansionReport {

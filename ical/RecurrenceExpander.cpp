@@ -78,6 +78,20 @@ std::int64_t SubDailyUnit(icalrecurrencetype_frequency frequency) {
     }
 }
 
+// Whether a rule filters or expands its instances with BY parts: without them every step of
+// the iterator is an instance.
+bool HasByParts(const icalrecurrencetype& rule) {
+    const short* firsts[] = {rule.by_second,  rule.by_minute,    rule.by_hour,
+                             rule.by_day,     rule.by_month_day, rule.by_year_day,
+                             rule.by_week_no, rule.by_month,     rule.by_set_pos};
+    for (const short* values : firsts) {
+        if (values[0] != ICAL_RECURRENCE_ARRAY_MAX) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The wall-clock time of an axis value in the series's zone.
 icaltimetype TimeOnAxis(std::int64_t axis, const EventInstance& master) {
     if (master.kind != TimeKind::Zoned) {
@@ -167,29 +181,36 @@ class SeriesExpansion {
         return true;
     }
 
+    // libical checks UNTIL inside its search for the next match, so an UNTIL at the window's
+    // end bounds the search even for a rule that never matches. It refuses COUNT together
+    // with UNTIL, so COUNT is counted here instead.
     void expandRule(icalrecurrencetype rule) {
-        icaltimetype start = master_.start;
-        Iterator iterator(icalrecur_iterator_new(rule, start));
+        const int count = rule.count;
+        rule.count = 0;
+        const icaltimetype windowEnd = TimeOnAxis(to_, master_);
+        if (icaltime_is_null_time(rule.until) || icaltime_compare(rule.until, windowEnd) > 0) {
+            rule.until = windowEnd;
+        }
+        Iterator iterator(icalrecur_iterator_new(rule, master_.start));
         if (!iterator) {
             return;
         }
-        std::int64_t walkFrom = AxisOf(start, master_.kind, master_.start.zone);
+        std::int64_t walkFrom = AxisOf(master_.start, master_.kind, master_.start.zone);
         // Without COUNT the iterator may start just before the window instead of at DTSTART.
         const std::int64_t skipTo = from_ - LongestLength(series_);
-        if (rule.count == 0 && skipTo > walkFrom) {
-            if (icalrecur_iterator_set_start(iterator.get(), TimeOnAxis(skipTo, master_)) != 0) {
-                walkFrom = skipTo;
-            }
+        if (count == 0 && skipTo > walkFrom &&
+            icalrecur_iterator_set_start(iterator.get(), TimeOnAxis(skipTo, master_)) != 0) {
+            walkFrom = skipTo;
         }
-        if (const std::int64_t unit = SubDailyUnit(rule.freq); unit != 0) {
-            // libical walks every second (minute, hour) between matches; a rule that rarely or
-            // never matches would keep it busy for years of them.
+        if (const std::int64_t unit = SubDailyUnit(rule.freq); unit != 0 && HasByParts(rule)) {
+            // libical walks every second (minute, hour) between matches, a few microseconds
+            // each; rare matches would keep it busy for seconds.
             if ((to_ - walkFrom) / (unit * rule.interval) > limits_.maxSubDailySteps) {
                 limited_ = true;
                 return;
             }
         }
-        for (int steps = 0;; ++steps) {
+        for (int steps = 0; count == 0 || steps < count; ++steps) {
             if (steps >= limits_.maxRuleSteps) {
                 limited_ = true;
                 return;
