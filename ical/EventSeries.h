@@ -5,6 +5,7 @@
 
 #include <libical/ical.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ struct EventSeries {
     std::vector<std::int64_t> exdateKeys;
     std::vector<std::int64_t> exdateDays; // EXDATE;VALUE=DATE on a timed series: that whole day
     std::vector<EventOverride> overrides;
+    // Where the rules' last instance ends on the series's axis, found once when read so that a
+    // span after a series with COUNT costs nothing; INT64_MAX when the rules never end.
+    std::int64_t rulesEnd = INT64_MAX;
 };
 
 // Seconds on the axis the series is compared on: UTC for Zoned, wall-clock for Floating and

@@ -1,5 +1,7 @@
 #include "ical/RecurrenceExpander.h"
 
+#include "ical/EventReader.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -185,6 +187,9 @@ class SeriesExpansion {
     // end bounds the search even for a rule that never matches. It refuses COUNT together
     // with UNTIL, so COUNT is counted here instead.
     void expandRule(icalrecurrencetype rule) {
+        if (series_.rulesEnd <= from_) {
+            return;
+        }
         const int count = rule.count;
         rule.count = 0;
         const icaltimetype windowEnd = TimeOnAxis(to_, master_);
@@ -250,6 +255,55 @@ std::int64_t AxisEnd(const icaltimetype& start, TimeKind kind, const EventLength
     icaltimetype end = start;
     icaltime_adjust(&end, static_cast<int>(length.days), 0, 0, 0);
     return AxisOf(end, kind, start.zone) + length.seconds;
+}
+
+// The start of a COUNT rule's last instance, searched with an UNTIL of our own (libical takes
+// no COUNT with UNTIL) so that a rule that stops matching cannot keep libical busy: up to the
+// last year read, or for a sub-daily rule with BY parts as far as its step limit reaches.
+// INT64_MAX when the search ends before the count.
+std::int64_t LastOfCount(icalrecurrencetype rule, const EventInstance& master,
+                         const ExpansionLimits& limits) {
+    const int count = rule.count;
+    rule.count = 0;
+    const std::int64_t from = AxisOf(master.start, master.kind, master.start.zone);
+    const std::int64_t unit = SubDailyUnit(rule.freq);
+    const bool subDaily = unit != 0 && HasByParts(rule);
+    const std::int64_t horizon =
+        subDaily ? from + limits.maxSubDailySteps * unit * rule.interval
+                 : (static_cast<std::int64_t>(kLastReadYear) + 1 - 1970) * 366 * 86400;
+    rule.until = TimeOnAxis(horizon, master);
+    Iterator iterator(icalrecur_iterator_new(rule, master.start));
+    std::int64_t last = from;
+    int found = 0;
+    for (; iterator && found < count; ++found) {
+        icaltimetype time = icalrecur_iterator_next(iterator.get());
+        if (icaltime_is_null_time(time)) {
+            break;
+        }
+        time.zone = master.start.zone;
+        last = AxisOf(time, master.kind, master.start.zone);
+    }
+    return found < count && subDaily ? INT64_MAX : last;
+}
+
+std::int64_t RulesEnd(const EventSeries& series, const ExpansionLimits& limits) {
+    const EventInstance& master = series.master;
+    std::int64_t end = INT64_MIN;
+    for (icalrecurrencetype rule : series.rules) {
+        rule = NormalisedRule(rule, master);
+        std::int64_t last = INT64_MAX;
+        if (!icaltime_is_null_time(rule.until)) {
+            last = AxisOf(rule.until, master.kind,
+                          rule.until.zone != nullptr ? rule.until.zone : master.start.zone);
+        } else if (rule.count > 0 && rule.count <= limits.maxRuleSteps) {
+            last = LastOfCount(rule, master, limits);
+        }
+        if (last == INT64_MAX) {
+            return INT64_MAX;
+        }
+        end = std::max(end, last + LongestLength(series));
+    }
+    return end == INT64_MIN ? INT64_MAX : end;
 }
 
 bool ExpandSeries(const EventSeries& series, const AxisWindow& window,

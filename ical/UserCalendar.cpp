@@ -4,6 +4,7 @@
 #include "ical/CalendarFileText.h"
 #include "ical/EventReader.h"
 #include "ical/EventStore.h"
+#include "ical/RecurrenceExpander.h"
 
 #include <filesystem>
 #include <optional>
@@ -159,6 +160,7 @@ class CalendarBuilder {
         series.cancelled = IsCancelled(vevent);
         series.master = std::move(instance);
         ReadRecurrence(vevent, context, series);
+        series.rulesEnd = RulesEnd(series);
         // A second master of the same UID stays a series of its own.
         if (!uid.empty() && byUid_.find(uid) == byUid_.end()) {
             byUid_.emplace(std::move(uid), store_->series.size());
