@@ -77,7 +77,7 @@ TEST_F(UserCalendarTest, SkipsAndCountsBadFilesAndStillShowsTheGoodOnes) {
     const fs::path vdir = root_ / "work";
     write(vdir / "good.ics",
           Calendar(Event("good", "DTSTART;TZID=Asia/Tokyo:20270305T093000\r\nSUMMARY:Good\r\n")));
-    write(vdir / "garbage.ics", std::string("\x01\x02 not a calendar\n", 20));
+    write(vdir / "garbage.ics", "\x01\x02 not a calendar\n");
     write(vdir / "nostart.ics", Calendar(Event("nostart", "SUMMARY:No start\r\n") +
                                          Event("fine", "DTSTART:20270306T010000Z\r\n"
                                                        "SUMMARY:Fine\r\n")));
