@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/AgendaCommand.h"
 #include "cli/CalendarExport.h"
 #include "cli/CommandLineText.h"
 #include "print/MonthsPdf.h"
@@ -34,6 +35,9 @@ struct Options {
     QCommandLineOption moon{QStringLiteral("moon")};
     QCommandLineOption senjitsu{QStringLiteral("senjitsu")};
     QCommandLineOption choku{QStringLiteral("choku")};
+    QCommandLineOption agenda{QStringLiteral("agenda")};
+    QCommandLineOption calendar{QStringLiteral("calendar"), QString(), QStringLiteral("PATH")};
+    QCommandLineOption tsv{QStringLiteral("tsv")};
 };
 
 CommandRequest Failure(UsageError error, const QString& subject) {
@@ -117,16 +121,23 @@ QString StrayOption(const QCommandLineParser& parser, const Options& o, CommandM
     if (mode != CommandMode::ExportIcs && parser.isSet(o.years)) {
         return QStringLiteral("--years");
     }
-    if (mode != CommandMode::PrintPdf && parser.isSet(o.months)) {
+    const bool pages = mode == CommandMode::PrintPdf || mode == CommandMode::Agenda;
+    if (!pages && parser.isSet(o.months)) {
         return QStringLiteral("--months");
     }
-    if (mode != CommandMode::PrintPdf && parser.isSet(o.eto)) {
+    if (!pages && parser.isSet(o.eto)) {
         return QStringLiteral("--eto");
     }
     for (const QCommandLineOption* almanac : {&o.zassetsu, &o.moon, &o.senjitsu, &o.choku}) {
         if (mode != CommandMode::ExportIcs && parser.isSet(*almanac)) {
             return QStringLiteral("--") + almanac->names().first();
         }
+    }
+    if (mode != CommandMode::Agenda && parser.isSet(o.calendar)) {
+        return QStringLiteral("--calendar");
+    }
+    if (mode != CommandMode::Agenda && parser.isSet(o.tsv)) {
+        return QStringLiteral("--tsv");
     }
     if (mode == CommandMode::Window && parser.isSet(o.rokuyo)) {
         return QStringLiteral("--rokuyo");
@@ -229,7 +240,8 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
     Options o;
     QCommandLineParser parser;
     parser.addOptions({o.help, o.version, o.exportIcs, o.years, o.printPdf, o.months, o.eto,
-                       o.rokuyo, o.sekki, o.zassetsu, o.moon, o.senjitsu, o.choku});
+                       o.rokuyo, o.sekki, o.zassetsu, o.moon, o.senjitsu, o.choku, o.agenda,
+                       o.calendar, o.tsv});
     const QStringList ours = WithoutQtOptions(arguments);
     if (!parser.parse(ours)) {
         return ParseFailure(parser, ours);
@@ -249,11 +261,14 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
     if (const QString repeated = RepeatedOption(parser, o); !repeated.isEmpty()) {
         return Failure(UsageError::RepeatedOption, repeated);
     }
-    if (parser.isSet(o.exportIcs) && parser.isSet(o.printPdf)) {
+    if (int(parser.isSet(o.exportIcs)) + int(parser.isSet(o.printPdf)) +
+            int(parser.isSet(o.agenda)) >
+        1) {
         return Failure(UsageError::TwoModes, QString());
     }
     request.mode = parser.isSet(o.exportIcs)  ? CommandMode::ExportIcs
                    : parser.isSet(o.printPdf) ? CommandMode::PrintPdf
+                   : parser.isSet(o.agenda)   ? CommandMode::Agenda
                                               : CommandMode::Window;
     if (const QString stray = StrayOption(parser, o, request.mode); !stray.isEmpty()) {
         return Failure(UsageError::OptionWithoutMode, stray);
@@ -276,11 +291,15 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
         if (currentYear < kFirstExportYear || currentYear > kLastExportYear) {
             return Failure(UsageError::NoDefaultYear, QString::number(currentYear));
         }
-    } else if (request.mode == CommandMode::PrintPdf) {
-        request.file = parser.value(o.printPdf);
-        if (request.file.isEmpty()) {
-            return Failure(UsageError::MissingValue, QStringLiteral("--print-pdf"));
+    } else if (request.mode == CommandMode::PrintPdf || request.mode == CommandMode::Agenda) {
+        if (request.mode == CommandMode::PrintPdf) {
+            request.file = parser.value(o.printPdf);
+            if (request.file.isEmpty()) {
+                return Failure(UsageError::MissingValue, QStringLiteral("--print-pdf"));
+            }
         }
+        request.calendars = parser.values(o.calendar);
+        request.tsv = parser.isSet(o.tsv);
         request.pageOptions = PageOptions{parser.isSet(o.eto), rokuyo, sekki};
         request.months = MonthSpan{currentYear, currentMonth, 1};
         if (parser.isSet(o.months)) {
@@ -321,6 +340,13 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         QGuiApplication::setApplicationName(QStringLiteral("Tavrene"));
         RegisterPageFontSubstitution();
         return PrintPdf(request);
+    }
+    case CommandMode::Agenda: {
+        // Settings beside the program or per user; no display.
+        qInstallMessageHandler(DropQtNotes);
+        QCoreApplication application(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Tavrene"));
+        return RunAgenda(request);
     }
     case CommandMode::Window:
         if (request.error == UsageError::None) {

@@ -1,6 +1,7 @@
 #pragma once
-// The command line: --help, --version, and the two modes that write a file without a window
-// (--export-ics, --print-pdf). Decided before any window and before the single-instance guard.
+// The command line: --help, --version, the two modes that write a file without a window
+// (--export-ics, --print-pdf) and the agenda on standard output (--agenda). Decided before any
+// window and before the single-instance guard.
 
 #include "ical/CalendarEvents.h"
 #include "print/RangePrint.h"
@@ -12,7 +13,7 @@
 
 namespace tavrene {
 
-enum class CommandMode { Window, Help, Version, ExportIcs, PrintPdf };
+enum class CommandMode { Window, Help, Version, ExportIcs, PrintPdf, Agenda };
 
 enum class UsageError {
     None,
@@ -22,7 +23,7 @@ enum class UsageError {
     BadYears,           // subject: the --years value
     BadMonths,          // subject: the --months value
     BackwardRange,      // subject: the --years or --months value
-    TwoModes,           // --export-ics with --print-pdf
+    TwoModes,           // two of --export-ics, --print-pdf, --agenda
     OptionWithoutMode,  // subject: the option that needs a mode
     RepeatedOption,     // subject: the option given more than once
     NoDefaultYear,      // subject: the current year, outside the calendar's years
@@ -33,8 +34,11 @@ struct CommandRequest {
     CommandMode mode = CommandMode::Window;
     QString file;            // FILE of the mode; "-" for standard output
     ExportSelection years;   // --export-ics: the years, --rokuyo, --sekki and the almanac's flags
-    MonthSpan months;        // --print-pdf: the months
-    PageOptions pageOptions; // --print-pdf: --eto, --rokuyo, --sekki given (added to the settings')
+    MonthSpan months;        // --print-pdf, --agenda: the months
+    PageOptions pageOptions; // --print-pdf, --agenda: --eto, --rokuyo, --sekki given (added to
+                             // the settings')
+    QStringList calendars;   // --agenda: each --calendar PATH
+    bool tsv = false;        // --agenda: --tsv
     UsageError error = UsageError::None;
     QString subject;
 };

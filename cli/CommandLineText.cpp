@@ -15,10 +15,14 @@ QString ModeFor(const QString& option, bool japanese) {
         return QStringLiteral("--export-ics");
     }
     if (option == QStringLiteral("--months") || option == QStringLiteral("--eto")) {
-        return QStringLiteral("--print-pdf");
+        return japanese ? QStringLiteral("--print-pdf か --agenda")
+                        : QStringLiteral("--print-pdf or --agenda");
     }
-    return japanese ? QStringLiteral("--export-ics か --print-pdf")
-                    : QStringLiteral("--export-ics or --print-pdf");
+    if (option == QStringLiteral("--calendar") || option == QStringLiteral("--tsv")) {
+        return QStringLiteral("--agenda");
+    }
+    return japanese ? QStringLiteral("--export-ics・--print-pdf・--agenda のいずれか")
+                    : QStringLiteral("--export-ics, --print-pdf or --agenda");
 }
 
 // Whether the C library would take Japanese from LANGUAGE, a list like "fr:ja:en". The
@@ -73,7 +77,13 @@ QString UsageText(bool japanese) {
             "                               （A4、600 dpi、余白は設定ファイルの値）\n"
             "      --months YYYY-MM[..YYYY-MM]\n"
             "                               印刷する月（1970-01〜2050-12、省略時は今月）\n"
-            "      --eto                    干支を表示する（--print-pdf）\n"
+            "      --agenda                 月の日ごとの祝日・暦注・予定を標準出力に表示する\n"
+            "      --calendar PATH          予定を読むカレンダー（.ics ファイル、vdir フォルダ、\n"
+            "                               vdirsyncer "
+            "の保存先フォルダ。繰り返し指定可、--agenda）\n"
+            "      --tsv                    予定だけを 1 行に 1 件、タブ区切りで表示する\n"
+            "                               （開始、終了、件名、カレンダー。--agenda）\n"
+            "      --eto                    干支を表示する（--print-pdf、--agenda）\n"
             "      --rokuyo                 六曜を加える\n"
             "      --sekki                  二十四節気を加える\n"
             "      --zassetsu               雑節を加える（--export-ics）\n"
@@ -84,7 +94,9 @@ QString UsageText(bool japanese) {
             "--print-pdf では設定ファイルの干支・六曜・二十四節気の設定に従い、\n"
             "--eto・--rokuyo・--sekki "
             "はそれを今回だけ有効にします。設定ファイルは書き換えません。\n"
-            "終了ステータス: 0 成功、1 ファイルを書き込めなかった、2 引数の誤り。\n");
+            "--agenda の時刻は TZ のタイムゾーンで表示します。\n"
+            "終了ステータス: 0 成功、1 ファイルを書き込めなかった（--agenda ではカレンダーが\n"
+            "見つからなかった）、2 引数の誤り。\n");
     }
     return QStringLiteral(
         "Usage: tavrene [OPTION]...\n"
@@ -101,7 +113,14 @@ QString UsageText(bool japanese) {
         "      --months YYYY-MM[..YYYY-MM]\n"
         "                               the months to print, 1970-01 to 2050-12\n"
         "                               (default: this month)\n"
-        "      --eto                    show the sexagenary names (--print-pdf)\n"
+        "      --agenda                 print the days of the months with their holiday,\n"
+        "                               almanac items and events on standard output\n"
+        "      --calendar PATH          a calendar to read events from: an .ics file, a vdir\n"
+        "                               folder or a vdirsyncer collection root (repeatable,\n"
+        "                               --agenda)\n"
+        "      --tsv                    print only the events, one a line, tab-separated:\n"
+        "                               start, end, summary, calendar (--agenda)\n"
+        "      --eto                    show the sexagenary names (--print-pdf, --agenda)\n"
         "      --rokuyo                 add each day's rokuyo\n"
         "      --sekki                  add the 24 solar terms\n"
         "      --zassetsu               add the zassetsu days (--export-ics)\n"
@@ -112,7 +131,9 @@ QString UsageText(bool japanese) {
         "--print-pdf draws what the settings file asks for (sexagenary names, rokuyo,\n"
         "solar terms); --eto, --rokuyo and --sekki turn them on for this run. The settings\n"
         "file is never written.\n"
-        "Exit status: 0 on success, 1 if the file cannot be written, 2 for wrong arguments.\n");
+        "--agenda shows times in the time zone TZ names.\n"
+        "Exit status: 0 on success, 1 if the file cannot be written (for --agenda: a\n"
+        "calendar is not found), 2 for wrong arguments.\n");
 }
 
 QString UsageErrorLine(const CommandRequest& request, bool japanese) {
@@ -154,8 +175,10 @@ QString UsageErrorLine(const CommandRequest& request, bool japanese) {
                         : QStringLiteral("the range '%1' ends before it starts").arg(s);
         break;
     case UsageError::TwoModes:
-        text = japanese ? QStringLiteral("--export-ics と --print-pdf は同時に指定できません")
-                        : QStringLiteral("--export-ics and --print-pdf cannot be used together");
+        text =
+            japanese
+                ? QStringLiteral("--export-ics・--print-pdf・--agenda は同時に指定できません")
+                : QStringLiteral("only one of --export-ics, --print-pdf and --agenda can be used");
         break;
     case UsageError::OptionWithoutMode:
         text =
@@ -192,6 +215,56 @@ QString UsageErrorLine(const CommandRequest& request, bool japanese) {
 QString WriteFailureLine(const QString& path, const QString& reason, bool japanese) {
     return japanese ? QStringLiteral("tavrene: %1 に書き込めません: %2").arg(path, reason)
                     : QStringLiteral("tavrene: cannot write '%1': %2").arg(path, reason);
+}
+
+QString AllDayText(bool japanese) {
+    return japanese ? QStringLiteral("終日") : QStringLiteral("all day");
+}
+
+QString MonthHeading(int year, int month, const QString& era, bool japanese) {
+    return japanese ? QStringLiteral("%1年%2月 (%3)\n").arg(year).arg(month).arg(era)
+                    : QStringLiteral("%1-%2 (%3)\n")
+                          .arg(year)
+                          .arg(month, 2, 10, QLatin1Char('0'))
+                          .arg(era);
+}
+
+QString DayHeading(int year, int month, int day, int weekday, bool japanese) {
+    static const char16_t* const japaneseDays[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+    static const char* const englishDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const QString date = QStringLiteral("%1-%2-%3")
+                             .arg(year, 4, 10, QLatin1Char('0'))
+                             .arg(month, 2, 10, QLatin1Char('0'))
+                             .arg(day, 2, 10, QLatin1Char('0'));
+    const int w = ((weekday % 7) + 7) % 7;
+    return japanese ? date + QStringLiteral(" (") + QString::fromUtf16(japaneseDays[w]) + u')'
+                    : date + u' ' + QLatin1String(englishDays[w]);
+}
+
+QString CalendarMissingLine(const QString& path, bool japanese) {
+    return japanese ? QStringLiteral("tavrene: カレンダーが見つかりません: %1").arg(path)
+                    : QStringLiteral("tavrene: cannot find calendar '%1'").arg(path);
+}
+
+QString UnreadableItemsLine(const QString& path, int files, int events, bool japanese) {
+    return japanese
+               ? QStringLiteral("tavrene: %1: 読めなかったファイル %2 件、予定 %3 件を飛ばしました")
+                     .arg(path)
+                     .arg(files)
+                     .arg(events)
+               : QStringLiteral("tavrene: '%1': skipped %2 unreadable files and %3 events")
+                     .arg(path)
+                     .arg(files)
+                     .arg(events);
+}
+
+QString LimitedEventsLine(int events, bool japanese) {
+    return japanese ? QStringLiteral(
+                          "tavrene: 繰り返しの展開が上限に達した予定が %1 件あります（一部を省略）")
+                          .arg(events)
+                    : QStringLiteral("tavrene: %1 recurring events reached the expansion limit and "
+                                     "are shown in part")
+                          .arg(events);
 }
 
 } // namespace tavrene

@@ -20,4 +20,13 @@ QString UsageErrorLine(const CommandRequest& request, bool japanese);
 // The one line for a file that could not be written, without the newline.
 QString WriteFailureLine(const QString& path, const QString& reason, bool japanese);
 
+// The agenda's texts.
+QString AllDayText(bool japanese);                                            // 終日
+QString MonthHeading(int year, int month, const QString& era, bool japanese); // with newline
+// weekday 0 = Sunday; without the newline.
+QString DayHeading(int year, int month, int day, int weekday, bool japanese);
+QString CalendarMissingLine(const QString& path, bool japanese);
+QString UnreadableItemsLine(const QString& path, int files, int events, bool japanese);
+QString LimitedEventsLine(int events, bool japanese);
+
 } // namespace tavrene

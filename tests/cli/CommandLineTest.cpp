@@ -161,7 +161,26 @@ TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
         {{"--export-ics", "a.ics", "--print-pdf", "a.pdf"},
          "C.UTF-8",
          2,
-         "tavrene: --export-ics and --print-pdf cannot be used together (see tavrene --help)"},
+         "tavrene: only one of --export-ics, --print-pdf and --agenda can be used (see tavrene "
+         "--help)"},
+        {{"--agenda", "--print-pdf", "a.pdf"},
+         "ja_JP.UTF-8",
+         2,
+         "tavrene: --export-ics・--print-pdf・--agenda は同時に指定できません"},
+        {{"--tsv"}, "C.UTF-8", 2, "tavrene: --tsv needs --agenda (see tavrene --help)"},
+        {{"--print-pdf", "a.pdf", "--calendar", "x.ics"},
+         "C.UTF-8",
+         2,
+         "tavrene: --calendar needs --agenda (see tavrene --help)"},
+        {{"--agenda", "--months", "2027-13"},
+         "C.UTF-8",
+         2,
+         "tavrene: invalid months '2027-13' (YYYY-MM or YYYY-MM..YYYY-MM within 1970-01 to "
+         "2050-12) (see tavrene --help)"},
+        {{"--agenda", "--calendar", "missing"},
+         "C.UTF-8",
+         1,
+         "tavrene: cannot find calendar 'missing'"},
         {{"--years", "2027"},
          "C.UTF-8",
          2,
@@ -169,12 +188,13 @@ TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
         {{"--export-ics", "a.ics", "--eto"},
          "C.UTF-8",
          2,
-         "tavrene: --eto needs --print-pdf (see tavrene --help)"},
+         "tavrene: --eto needs --print-pdf or --agenda (see tavrene --help)"},
         {{"--rokuyo"},
          "ja_JP.UTF-8",
          2,
-         "tavrene: --rokuyo は --export-ics か --print-pdf と一緒に指定してください（tavrene "
-         "--help を参照）"},
+         "tavrene: --rokuyo は --export-ics・--print-pdf・--agenda のいずれか "
+         "と一緒に指定してください"
+         "（tavrene --help を参照）"},
         {{"--moon"}, "C.UTF-8", 2, "tavrene: --moon needs --export-ics (see tavrene --help)"},
         {{"--print-pdf", "a.pdf", "--senjitsu"},
          "ja_JP.UTF-8",
@@ -222,6 +242,47 @@ TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
         EXPECT_TRUE(outcome.out.isEmpty()) << args.toStdString();
         EXPECT_EQ(workFiles(), QStringList()) << args.toStdString();
     }
+}
+
+// Floating times and dates only, so that the zone of the test's environment does not matter.
+TEST_F(CommandLineTest, AgendaPrintsTheDaysAndTsvTheOccurrences) {
+    const QString calendar = dir_.filePath(QStringLiteral("Work.ics"));
+    QFile file(calendar);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n"
+               "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20260101T000000Z\r\n"
+               "DTSTART:20270310T090000\r\nDTEND:20270310T100000\r\n"
+               "SUMMARY:Tab\tand\\nbreak\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\n"
+               "DTSTART;VALUE=DATE:20270310\r\nDTEND;VALUE=DATE:20270312\r\n"
+               "SUMMARY:Away\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:c\r\nDTSTAMP:20260101T000000Z\r\n"
+               "DTSTART:20270331T230000\r\nDTEND:20270401T010000\r\n"
+               "SUMMARY:Late\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    const Outcome tsv =
+        run({QStringLiteral("--agenda"), QStringLiteral("--tsv"), QStringLiteral("--months"),
+             QStringLiteral("2027-03"), QStringLiteral("--calendar"), calendar});
+    EXPECT_EQ(tsv.exitCode, 0) << tsv.err.toStdString();
+    EXPECT_EQ(tsv.out, QStringLiteral("2027-03-10\t2027-03-12\tAway\tWork\n"
+                                      "2027-03-10T09:00\t2027-03-10T10:00\tTab and break\tWork\n"
+                                      "2027-03-31T23:00\t2027-04-01T01:00\tLate\tWork\n"));
+    const Outcome text =
+        run({QStringLiteral("--agenda"), QStringLiteral("--months"),
+             QStringLiteral("2027-03..2027-04"), QStringLiteral("--calendar"), calendar},
+            QStringLiteral("ja_JP.UTF-8"));
+    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+    for (const char* expected :
+         {"2027年3月 (令和9年)\n",
+          "2027-03-10 (水)\n    終日  Away  [Work]\n"
+          "    09:00-10:00  Tab and break  [Work]\n",
+          "2027-03-11 (木)\n    終日  Away  [Work]\n2027-03-12 (金)\n",
+          "2027-03-21 (日)  春分の日\n", "2027-03-31 (水)\n    23:00-...  Late  [Work]\n",
+          "2027-04-01 (木)\n    ...-01:00  Late  [Work]\n", "2027-04-29 (木)  昭和の日\n"}) {
+        EXPECT_TRUE(text.out.contains(QString::fromUtf8(expected))) << expected;
+    }
+    EXPECT_EQ(text.out.count(QStringLiteral(" (")), 61 + 2); // each day and the two headings
+    EXPECT_EQ(workFiles(), QStringList());
 }
 
 TEST_F(CommandLineTest, HelpAndVersionInTheLocaleLanguage) {

@@ -1,0 +1,247 @@
+#include "cli/AgendaCommand.h"
+
+#include "calendar/DayNumber.h"
+#include "calendar/HolidayTable.h"
+#include "calendar/LunisolarCalendar.h"
+#include "calendar/MonthGrid.h"
+#include "calendar/Sexagenary.h"
+#include "cli/CommandLineText.h"
+#include "ical/CalendarLocation.h"
+#include "ical/CalendarOccurrences.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
+
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <tuple>
+
+namespace tavrene {
+
+namespace {
+
+struct AgendaDay {
+    std::int64_t day = 0; // days since 1970-01-01
+    const DayCell* cell = nullptr;
+};
+
+QString TsvField(const std::string& text) {
+    QString field = QString::fromStdString(text);
+    for (QChar& c : field) {
+        if (c == u'\t' || c == u'\n' || c == u'\r') {
+            c = u' ';
+        }
+    }
+    return field;
+}
+
+std::string WindowsZoneToIana(const std::string& windowsName) {
+    return QTimeZone::windowsIdToDefaultIanaId(QByteArray::fromStdString(windowsName))
+        .toStdString();
+}
+
+QString DayItems(const DayCell& cell, const HolidayTable& table, const PageOptions& shown) {
+    QStringList items;
+    if (cell.holidayIndex >= 0) {
+        items << QString::fromStdU16String(
+            std::u16string(table[static_cast<std::size_t>(cell.holidayIndex)].name));
+    }
+    if (shown.eto && cell.sexagenaryIndex >= 0) {
+        items << QString::fromStdU16String(
+            std::u16string(SexagenaryNames[static_cast<std::size_t>(cell.sexagenaryIndex)].name));
+    }
+    if (shown.rokuyo && cell.rokuyoIndex >= 0) {
+        items << QString::fromStdU16String(
+            std::u16string(RokuyoNames[static_cast<std::size_t>(cell.rokuyoIndex)]));
+    }
+    if (shown.sekki && cell.solarTermIndex >= 0) {
+        items << QString::fromStdU16String(
+            std::u16string(SolarTermNames[static_cast<std::size_t>(cell.solarTermIndex)]));
+    }
+    return items.join(QStringLiteral("  "));
+}
+
+// "09:30-10:30", with "..." for a side that lies on another day.
+QString SpanOnDay(const Occurrence& occurrence, std::int64_t day, bool japanese) {
+    if (occurrence.allDay) {
+        return AllDayText(japanese);
+    }
+    const auto clock = [](std::int64_t seconds) {
+        const std::int64_t rest = seconds - DayOfWallSecond(seconds) * kSecondsPerDay;
+        return QStringLiteral("%1:%2")
+            .arg(rest / 3600, 2, 10, QLatin1Char('0'))
+            .arg(rest / 60 % 60, 2, 10, QLatin1Char('0'));
+    };
+    const QString start =
+        FirstDayOf(occurrence) == day ? clock(occurrence.start) : QStringLiteral("...");
+    if (occurrence.end == occurrence.start) {
+        return start;
+    }
+    const QString end =
+        LastDayOf(occurrence) == day ? clock(occurrence.end) : QStringLiteral("...");
+    return start + u'-' + end;
+}
+
+QString MonthText(int year, int month, const PageOptions& shown,
+                  const std::vector<Occurrence>& occurrences,
+                  const std::vector<UserCalendar>& calendars, bool japanese) {
+    HolidayTable table = kDefaultHolidayTable;
+    PatchEquinoxRows(table, year);
+    MonthGrid grid;
+    BuildMonth(grid, table, year, month);
+    QString text = MonthHeading(year, month, QString::fromStdU16String(grid.eraText), japanese);
+    for (const DayCell& cell : grid.cells) {
+        if (!cell.inUse) {
+            continue;
+        }
+        const std::int64_t day = DayOfDate(year, month, cell.day);
+        const QString items = DayItems(cell, table, shown);
+        text += DayHeading(year, month, cell.day, (cell.flags & 7) - 1, japanese);
+        text += items.isEmpty() ? QStringLiteral("\n") : QStringLiteral("  ") + items + u'\n';
+        for (const Occurrence& occurrence : occurrences) {
+            if (FirstDayOf(occurrence) > day || LastDayOf(occurrence) < day) {
+                continue;
+            }
+            text += QStringLiteral("    %1  %2  [%3]\n")
+                        .arg(SpanOnDay(occurrence, day, japanese), TsvField(occurrence.summary),
+                             QString::fromStdString(calendars[occurrence.calendar].name));
+        }
+    }
+    return text;
+}
+
+// Standard output as a whole; false when it cannot take it (a full disk, a closed pipe).
+bool WriteOut(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    const std::size_t written =
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    return std::fflush(stdout) == 0 && written == static_cast<std::size_t>(bytes.size());
+}
+
+void WriteError(const QString& line) {
+    const QByteArray bytes = (line + u'\n').toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+}
+
+PageOptions ShownItems(const CommandRequest& request) {
+    AppSettings settings;
+    LoadSettings(SettingsReadPath(LocateProgramSettings()), settings);
+    ValidateSettings(settings);
+    return PageOptions{request.pageOptions.eto || settings.options.ShowEto != 0,
+                       request.pageOptions.rokuyo || settings.options.ShowRokuyo != 0,
+                       request.pageOptions.sekki || settings.options.ShowSekki != 0};
+}
+
+} // namespace
+
+QString AgendaTimeText(std::int64_t wallSeconds, bool allDay) {
+    using namespace std::chrono;
+    const std::int64_t day = DayOfWallSecond(wallSeconds);
+    const year_month_day date{sys_days{days{day}}};
+    QString text = QStringLiteral("%1-%2-%3")
+                       .arg(static_cast<int>(date.year()), 4, 10, QLatin1Char('0'))
+                       .arg(static_cast<unsigned>(date.month()), 2, 10, QLatin1Char('0'))
+                       .arg(static_cast<unsigned>(date.day()), 2, 10, QLatin1Char('0'));
+    if (!allDay) {
+        const std::int64_t rest = wallSeconds - day * kSecondsPerDay;
+        text += QStringLiteral("T%1:%2")
+                    .arg(rest / 3600, 2, 10, QLatin1Char('0'))
+                    .arg(rest / 60 % 60, 2, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
+QString AgendaTsv(const std::vector<Occurrence>& occurrences,
+                  const std::vector<UserCalendar>& calendars) {
+    struct Line {
+        QString start, end, summary, calendar;
+    };
+    std::vector<Line> lines;
+    lines.reserve(occurrences.size());
+    for (const Occurrence& occurrence : occurrences) {
+        lines.push_back(Line{AgendaTimeText(occurrence.start, occurrence.allDay),
+                             AgendaTimeText(occurrence.end, occurrence.allDay),
+                             TsvField(occurrence.summary),
+                             TsvField(calendars[occurrence.calendar].name)});
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return std::tie(a.start, a.end, a.summary, a.calendar) <
+               std::tie(b.start, b.end, b.summary, b.calendar);
+    });
+    QString text;
+    for (const Line& line : lines) {
+        text +=
+            line.start + u'\t' + line.end + u'\t' + line.summary + u'\t' + line.calendar + u'\n';
+    }
+    return text;
+}
+
+bool ReadAgendaCalendars(const QStringList& paths, std::vector<UserCalendar>& calendars,
+                         QString& missingPath) {
+    ReadOptions options;
+    options.windowsZones = WindowsZoneToIana;
+    for (const QString& path : paths) {
+        const std::vector<CalendarLocation> locations = LocateCalendars(path.toStdString());
+        if (locations.empty()) {
+            missingPath = path;
+            return false;
+        }
+        for (const CalendarLocation& location : locations) {
+            calendars.push_back(ReadUserCalendar(location, calendars.size(), options));
+        }
+    }
+    return true;
+}
+
+int RunAgenda(const CommandRequest& request) {
+    const bool japanese = UsesJapaneseMessages();
+    tzset();
+    std::vector<UserCalendar> calendars;
+    QString missing;
+    if (!ReadAgendaCalendars(request.calendars, calendars, missing)) {
+        WriteError(CalendarMissingLine(missing, japanese));
+        return kExitWriteFailure;
+    }
+    for (const UserCalendar& calendar : calendars) {
+        if (calendar.unreadableFiles + calendar.skippedEvents > 0) {
+            WriteError(UnreadableItemsLine(QString::fromStdString(calendar.path),
+                                           calendar.unreadableFiles, calendar.skippedEvents,
+                                           japanese));
+        }
+    }
+    const MonthSpan& span = request.months;
+    const int lastIndex = span.firstYear * 12 + span.firstMonth - 1 + span.count - 1;
+    const int lastYear = lastIndex / 12;
+    const int lastMonth = lastIndex % 12 + 1;
+    ExpansionReport report;
+    const std::vector<Occurrence> occurrences = OccurrencesInDays(
+        calendars, DayOfDate(span.firstYear, span.firstMonth, 1),
+        DayOfDate(lastYear, lastMonth, 1) + DaysInMonth(lastYear, lastMonth) - 1, {}, &report);
+    if (report.limitedEvents > 0) {
+        WriteError(LimitedEventsLine(report.limitedEvents, japanese));
+    }
+    QString text;
+    if (request.tsv) {
+        text = AgendaTsv(occurrences, calendars);
+    } else {
+        const PageOptions shown = ShownItems(request);
+        for (int i = 0; i < span.count; ++i) {
+            const int index = span.firstYear * 12 + span.firstMonth - 1 + i;
+            text += (i > 0 ? QStringLiteral("\n") : QString()) +
+                    MonthText(index / 12, index % 12 + 1, shown, occurrences, calendars, japanese);
+        }
+    }
+    if (!WriteOut(text)) {
+        WriteError(WriteFailureLine(QStringLiteral("-"),
+                                    QString::fromLocal8Bit(std::strerror(errno)), japanese));
+        return kExitWriteFailure;
+    }
+    return kExitSuccess;
+}
+
+} // namespace tavrene

@@ -1,0 +1,36 @@
+#pragma once
+// The occurrences of the user's calendars on a span of local days: recurrences expanded only
+// over that span, each rule within limits, so that no rule (FREQ=SECONDLY without end, a COUNT
+// of a million, a rule that never matches) can take long or take much memory.
+
+#include "ical/Occurrence.h"
+#include "ical/UserCalendar.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tavrene {
+
+struct ExpansionLimits {
+    int maxRuleSteps = 100000;         // instances one rule may step through for one span
+    int maxOccurrencesPerEvent = 1000; // occurrences of one event kept for one span
+    // Seconds, minutes or hours libical may walk through for one rule of FREQ=SECONDLY,
+    // MINUTELY or HOURLY with BY parts (about 0.2 s): a month of minutes, two days of seconds.
+    std::int64_t maxSubDailySteps = 100'000;
+};
+
+struct ExpansionReport {
+    int limitedEvents = 0; // events whose expansion stopped at a limit
+};
+
+// Days since 1970-01-01 of a date.
+std::int64_t DayOfDate(int year, int month, int day);
+
+// Occurrences touching the local days firstDay..lastDay (days since 1970-01-01), sorted with
+// ShownBefore; Occurrence::calendar is the index into calendars.
+std::vector<Occurrence> OccurrencesInDays(const std::vector<UserCalendar>& calendars,
+                                          std::int64_t firstDay, std::int64_t lastDay,
+                                          const ExpansionLimits& limits = {},
+                                          ExpansionReport* report = nullptr);
+
+} // namespace tavrene

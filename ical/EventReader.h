@@ -1,0 +1,30 @@
+#pragma once
+// A VEVENT's times, length, texts and recurrence as the series keeps them. Values libical could
+// not read, or years outside those the program expands, make the event unreadable.
+
+#include "ical/EventSeries.h"
+#include "ical/ZoneSet.h"
+
+namespace tavrene {
+
+// The years a time may lie in: wide enough for any birthday or far plan, narrow enough that
+// libical's zone tables and day arithmetic stay in range.
+inline constexpr int kFirstReadYear = 1800;
+inline constexpr int kLastReadYear = 2400;
+
+struct EventContext {
+    icalcomponent* calendar = nullptr; // the VCALENDAR, for its VTIMEZONEs
+    ZoneSet* zones = nullptr;
+    const WindowsZoneMap* windowsZones = nullptr;
+};
+
+// DTSTART, DTEND or DURATION, SUMMARY and LOCATION; false without a usable DTSTART.
+bool ReadEventInstance(icalcomponent* vevent, const EventContext& context, EventInstance& instance);
+
+// RRULE, RDATE and EXDATE of a master, on top of its instance.
+void ReadRecurrence(icalcomponent* vevent, const EventContext& context, EventSeries& series);
+
+// RECURRENCE-ID as written, with its zone; null time when absent or unusable.
+icaltimetype ReadRecurrenceId(icalcomponent* vevent, const EventContext& context);
+
+} // namespace tavrene

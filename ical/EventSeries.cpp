@@ -1,0 +1,50 @@
+#include "ical/EventSeries.h"
+
+#include <chrono>
+
+namespace tavrene {
+
+std::int64_t WallSeconds(const icaltimetype& time) {
+    using namespace std::chrono;
+    const sys_days day =
+        year{time.year} / static_cast<unsigned>(time.month) / static_cast<unsigned>(time.day);
+    const std::int64_t seconds =
+        time.is_date ? 0 : time.hour * 3600 + time.minute * 60 + time.second;
+    return static_cast<std::int64_t>(day.time_since_epoch().count()) * 86400 + seconds;
+}
+
+icaltimetype TimeOfWallSeconds(std::int64_t seconds, bool asDate) {
+    using namespace std::chrono;
+    std::int64_t dayCount = seconds / 86400;
+    std::int64_t rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --dayCount;
+    }
+    const year_month_day date{sys_days{days{dayCount}}};
+    icaltimetype time = asDate ? icaltime_null_date() : icaltime_null_time();
+    time.year = static_cast<int>(date.year());
+    time.month = static_cast<int>(static_cast<unsigned>(date.month()));
+    time.day = static_cast<int>(static_cast<unsigned>(date.day()));
+    if (!asDate) {
+        time.hour = static_cast<int>(rest / 3600);
+        time.minute = static_cast<int>(rest / 60 % 60);
+        time.second = static_cast<int>(rest % 60);
+    }
+    return time;
+}
+
+std::int64_t InstanceKey(const icaltimetype& time, const EventInstance& master) {
+    if (master.kind != TimeKind::Zoned) {
+        // A date-time id on an all-day series names its date.
+        const std::int64_t wall = WallSeconds(time);
+        return master.kind == TimeKind::Date ? wall - wall % 86400 : wall;
+    }
+    icaltimetype placed = time;
+    placed.is_date = 0;
+    const icaltimezone* zone = time.zone != nullptr ? time.zone : master.start.zone;
+    return static_cast<std::int64_t>(
+        icaltime_as_timet_with_zone(placed, const_cast<icaltimezone*>(zone)));
+}
+
+} // namespace tavrene

@@ -1,0 +1,66 @@
+#pragma once
+// One event as read from a calendar: a VEVENT with its recurrence and the instances that
+// override it, in libical's value types. The zones point into the calendar's ZoneSet, which
+// outlives the series. Internal to ical/.
+
+#include <libical/ical.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavrene {
+
+// How a time is placed: on a date (all-day), as written wherever one is (floating), or at one
+// instant (UTC or a zone).
+enum class TimeKind : std::uint8_t { Date, Floating, Zoned };
+
+// A length as iCalendar counts it: nominal days first (a day across a DST change is 23 or 25
+// hours), then exact seconds.
+struct EventLength {
+    std::int64_t days = 0;
+    std::int64_t seconds = 0;
+};
+
+struct EventInstance {
+    icaltimetype start{}; // wall-clock in its zone (zone set when Zoned)
+    TimeKind kind = TimeKind::Floating;
+    EventLength length;
+    std::string summary;
+    std::string location;
+};
+
+struct EventOverride {
+    std::int64_t recurrenceKey = 0; // InstanceKey of the instance it replaces
+    bool cancelled = false;
+    EventInstance instance;
+};
+
+struct EventSeries {
+    std::string uid;
+    bool hasMaster = false; // false: overrides whose series is not in the calendar
+    bool cancelled = false; // the whole series
+    EventInstance master;
+    std::vector<icalrecurrencetype> rules;
+    std::vector<EventInstance>
+        rdates; // each with its own start and the master's length or a period's
+    std::vector<std::int64_t> exdateKeys;
+    std::vector<std::int64_t> exdateDays; // EXDATE;VALUE=DATE on a timed series: that whole day
+    std::vector<EventOverride> overrides;
+    // Where the rules' last instance ends on the series's axis, found once when read so that a
+    // span after a series with COUNT costs nothing; INT64_MAX when the rules never end.
+    std::int64_t rulesEnd = INT64_MAX;
+};
+
+// Seconds on the axis the series is compared on: UTC for Zoned, wall-clock for Floating and
+// Date. A floating or date value on a zoned series is read in the series's zone.
+std::int64_t InstanceKey(const icaltimetype& time, const EventInstance& master);
+
+// Wall-clock seconds since 1970-01-01 of the date and time as written.
+std::int64_t WallSeconds(const icaltimetype& time);
+
+// The time of wall-clock seconds, a date when asDate.
+icaltimetype TimeOfWallSeconds(std::int64_t seconds, bool asDate);
+
+} // namespace tavrene

@@ -1,0 +1,325 @@
+#include "ical/RecurrenceExpander.h"
+
+#include "ical/EventReader.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tavrene {
+
+namespace {
+
+struct IteratorDeleter {
+    void operator()(icalrecur_iterator* iterator) const { icalrecur_iterator_free(iterator); }
+};
+using Iterator = std::unique_ptr<icalrecur_iterator, IteratorDeleter>;
+
+std::int64_t AxisOf(const icaltimetype& time, TimeKind kind, const icaltimezone* zone) {
+    if (kind != TimeKind::Zoned) {
+        return WallSeconds(time);
+    }
+    icaltimetype placed = time;
+    placed.is_date = 0;
+    return static_cast<std::int64_t>(icaltime_as_timet_with_zone(placed, zone));
+}
+
+std::int64_t WindowFrom(const AxisWindow& window, TimeKind kind) {
+    return kind == TimeKind::Zoned ? window.utcFrom : window.wallFrom;
+}
+std::int64_t WindowTo(const AxisWindow& window, TimeKind kind) {
+    return kind == TimeKind::Zoned ? window.utcTo : window.wallTo;
+}
+
+bool Overlaps(std::int64_t start, std::int64_t end, std::int64_t from, std::int64_t to) {
+    return start < to && (end > from || (end == start && start >= from));
+}
+
+// The longest an instance of the series lasts on its axis, with a day to spare for DST.
+std::int64_t LongestLength(const EventSeries& series) {
+    std::int64_t longest = 0;
+    const auto consider = [&longest](const EventLength& length) {
+        longest = std::max(longest, (length.days + 1) * 86400 + length.seconds);
+    };
+    consider(series.master.length);
+    for (const EventInstance& date : series.rdates) {
+        consider(date.length);
+    }
+    return longest;
+}
+
+// UNTIL as the iterator compares it with the series's times: a date on a timed series means up
+// to the end of that day, a date-time on an all-day series means its date.
+icalrecurrencetype NormalisedRule(icalrecurrencetype rule, const EventInstance& master) {
+    if (icaltime_is_null_time(rule.until)) {
+        return rule;
+    }
+    if (master.kind == TimeKind::Date && !rule.until.is_date) {
+        rule.until.is_date = 1;
+        rule.until.hour = rule.until.minute = rule.until.second = 0;
+        rule.until.zone = nullptr;
+    } else if (master.kind != TimeKind::Date && rule.until.is_date) {
+        rule.until.is_date = 0;
+        rule.until.hour = 23;
+        rule.until.minute = 59;
+        rule.until.second = 59;
+        rule.until.zone = master.start.zone;
+    }
+    return rule;
+}
+
+std::int64_t SubDailyUnit(icalrecurrencetype_frequency frequency) {
+    switch (frequency) {
+    case ICAL_SECONDLY_RECURRENCE:
+        return 1;
+    case ICAL_MINUTELY_RECURRENCE:
+        return 60;
+    case ICAL_HOURLY_RECURRENCE:
+        return 3600;
+    default:
+        return 0;
+    }
+}
+
+// Whether a rule filters or expands its instances with BY parts: without them every step of
+// the iterator is an instance.
+bool HasByParts(const icalrecurrencetype& rule) {
+    const short* firsts[] = {rule.by_second,  rule.by_minute,    rule.by_hour,
+                             rule.by_day,     rule.by_month_day, rule.by_year_day,
+                             rule.by_week_no, rule.by_month,     rule.by_set_pos};
+    for (const short* values : firsts) {
+        if (values[0] != ICAL_RECURRENCE_ARRAY_MAX) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The wall-clock time of an axis value in the series's zone.
+icaltimetype TimeOnAxis(std::int64_t axis, const EventInstance& master) {
+    if (master.kind != TimeKind::Zoned) {
+        return TimeOfWallSeconds(axis, master.kind == TimeKind::Date);
+    }
+    icaltimetype time = icaltime_from_timet_with_zone(static_cast<time_t>(axis), 0,
+                                                      const_cast<icaltimezone*>(master.start.zone));
+    time.zone = master.start.zone;
+    return time;
+}
+
+class SeriesExpansion {
+  public:
+    SeriesExpansion(const EventSeries& series, const AxisWindow& window,
+                    const ExpansionLimits& limits, std::vector<AxisInstance>& out)
+        : series_(series), master_(series.master), window_(window), limits_(limits), out_(out),
+          from_(WindowFrom(window, master_.kind)), to_(WindowTo(window, master_.kind)) {
+        for (const EventOverride& instance : series.overrides) {
+            overridden_.push_back(instance.recurrenceKey);
+        }
+        std::sort(overridden_.begin(), overridden_.end());
+    }
+
+    bool run() {
+        const std::size_t first = out_.size();
+        consider(master_.start, master_);
+        for (const EventInstance& date : series_.rdates) {
+            consider(date.start, date);
+        }
+        for (const icalrecurrencetype& rule : series_.rules) {
+            expandRule(NormalisedRule(rule, master_));
+        }
+        // An RDATE or DTSTART that a rule also gives is one instance.
+        std::sort(out_.begin() + static_cast<std::ptrdiff_t>(first), out_.end(),
+                  [](const AxisInstance& a, const AxisInstance& b) { return a.start < b.start; });
+        out_.erase(std::unique(out_.begin() + static_cast<std::ptrdiff_t>(first), out_.end(),
+                               [](const AxisInstance& a, const AxisInstance& b) {
+                                   return a.start == b.start;
+                               }),
+                   out_.end());
+        for (const EventOverride& instance : series_.overrides) {
+            if (!instance.cancelled) {
+                AddAlone(instance.instance, window_, out_);
+            }
+        }
+        return limited_;
+    }
+
+    // A single instance with its own times.
+    static void AddAlone(const EventInstance& instance, const AxisWindow& window,
+                         std::vector<AxisInstance>& out) {
+        const std::int64_t start = AxisOf(instance.start, instance.kind, instance.start.zone);
+        const std::int64_t end = AxisEnd(instance.start, instance.kind, instance.length, start);
+        if (Overlaps(start, end, WindowFrom(window, instance.kind),
+                     WindowTo(window, instance.kind))) {
+            out.push_back(AxisInstance{start, end, instance.kind, &instance});
+        }
+    }
+
+  private:
+    bool excluded(std::int64_t key, const icaltimetype& time) const {
+        return std::binary_search(series_.exdateKeys.begin(), series_.exdateKeys.end(), key) ||
+               std::binary_search(overridden_.begin(), overridden_.end(), key) ||
+               (!series_.exdateDays.empty() &&
+                std::find(series_.exdateDays.begin(), series_.exdateDays.end(),
+                          WallSeconds(time) / 86400) != series_.exdateDays.end());
+    }
+
+    // Returns false once the instance lies past the window.
+    // An RDATE keeps the kind and zone it was written with.
+    bool consider(const icaltimetype& time, const EventInstance& instance) {
+        const std::int64_t start = AxisOf(time, instance.kind, instance.start.zone);
+        if (start >= WindowTo(window_, instance.kind)) {
+            return false;
+        }
+        const std::int64_t end = AxisEnd(time, instance.kind, instance.length, start);
+        if (!Overlaps(start, end, WindowFrom(window_, instance.kind),
+                      WindowTo(window_, instance.kind)) ||
+            excluded(InstanceKey(time, master_), time)) {
+            return true;
+        }
+        if (++kept_ > limits_.maxOccurrencesPerEvent) {
+            limited_ = true;
+            return false;
+        }
+        out_.push_back(AxisInstance{start, end, instance.kind, &instance});
+        return true;
+    }
+
+    // libical checks UNTIL inside its search for the next match, so an UNTIL at the window's
+    // end bounds the search even for a rule that never matches. It refuses COUNT together
+    // with UNTIL, so COUNT is counted here instead.
+    void expandRule(icalrecurrencetype rule) {
+        if (series_.rulesEnd <= from_) {
+            return;
+        }
+        const int count = rule.count;
+        rule.count = 0;
+        const icaltimetype windowEnd = TimeOnAxis(to_, master_);
+        if (icaltime_is_null_time(rule.until) || icaltime_compare(rule.until, windowEnd) > 0) {
+            rule.until = windowEnd;
+        }
+        Iterator iterator(icalrecur_iterator_new(rule, master_.start));
+        if (!iterator) {
+            return;
+        }
+        std::int64_t walkFrom = AxisOf(master_.start, master_.kind, master_.start.zone);
+        // Without COUNT the iterator may start just before the window instead of at DTSTART.
+        const std::int64_t skipTo = from_ - LongestLength(series_);
+        if (count == 0 && skipTo > walkFrom &&
+            icalrecur_iterator_set_start(iterator.get(), TimeOnAxis(skipTo, master_)) != 0) {
+            walkFrom = skipTo;
+        }
+        if (const std::int64_t unit = SubDailyUnit(rule.freq); unit != 0 && HasByParts(rule)) {
+            // libical walks every second (minute, hour) between matches, a few microseconds
+            // each; rare matches would keep it busy for seconds.
+            if ((to_ - walkFrom) / (unit * rule.interval) > limits_.maxSubDailySteps) {
+                limited_ = true;
+                return;
+            }
+        }
+        for (int steps = 0; count == 0 || steps < count; ++steps) {
+            if (steps >= limits_.maxRuleSteps) {
+                limited_ = true;
+                return;
+            }
+            icaltimetype time = icalrecur_iterator_next(iterator.get());
+            if (icaltime_is_null_time(time)) {
+                return;
+            }
+            time.zone = master_.start.zone;
+            time.is_date = master_.start.is_date;
+            if (!consider(time, master_)) {
+                return;
+            }
+        }
+    }
+
+    const EventSeries& series_;
+    const EventInstance& master_;
+    const AxisWindow& window_;
+    const ExpansionLimits& limits_;
+    std::vector<AxisInstance>& out_;
+    std::int64_t from_;
+    std::int64_t to_;
+    std::vector<std::int64_t> overridden_;
+    int kept_ = 0;
+    bool limited_ = false;
+};
+
+} // namespace
+
+std::int64_t AxisEnd(const icaltimetype& start, TimeKind kind, const EventLength& length,
+                     std::int64_t axisStart) {
+    if (kind != TimeKind::Zoned || length.days == 0) {
+        return axisStart + length.days * 86400 + length.seconds;
+    }
+    // Nominal days keep the wall-clock time across a DST change.
+    icaltimetype end = start;
+    icaltime_adjust(&end, static_cast<int>(length.days), 0, 0, 0);
+    return AxisOf(end, kind, start.zone) + length.seconds;
+}
+
+// The start of a COUNT rule's last instance, searched with an UNTIL of our own (libical takes
+// no COUNT with UNTIL) so that a rule that stops matching cannot keep libical busy: up to the
+// last year read, or for a sub-daily rule with BY parts as far as its step limit reaches.
+// INT64_MAX when the search ends before the count.
+std::int64_t LastOfCount(icalrecurrencetype rule, const EventInstance& master,
+                         const ExpansionLimits& limits) {
+    const int count = rule.count;
+    rule.count = 0;
+    const std::int64_t from = AxisOf(master.start, master.kind, master.start.zone);
+    const std::int64_t unit = SubDailyUnit(rule.freq);
+    const bool subDaily = unit != 0 && HasByParts(rule);
+    const std::int64_t horizon =
+        subDaily ? from + limits.maxSubDailySteps * unit * rule.interval
+                 : (static_cast<std::int64_t>(kLastReadYear) + 1 - 1970) * 366 * 86400;
+    rule.until = TimeOnAxis(horizon, master);
+    Iterator iterator(icalrecur_iterator_new(rule, master.start));
+    std::int64_t last = from;
+    int found = 0;
+    for (; iterator && found < count; ++found) {
+        icaltimetype time = icalrecur_iterator_next(iterator.get());
+        if (icaltime_is_null_time(time)) {
+            break;
+        }
+        time.zone = master.start.zone;
+        last = AxisOf(time, master.kind, master.start.zone);
+    }
+    return found < count && subDaily ? INT64_MAX : last;
+}
+
+std::int64_t RulesEnd(const EventSeries& series, const ExpansionLimits& limits) {
+    const EventInstance& master = series.master;
+    std::int64_t end = INT64_MIN;
+    for (icalrecurrencetype rule : series.rules) {
+        rule = NormalisedRule(rule, master);
+        std::int64_t last = INT64_MAX;
+        if (!icaltime_is_null_time(rule.until)) {
+            last = AxisOf(rule.until, master.kind,
+                          rule.until.zone != nullptr ? rule.until.zone : master.start.zone);
+        } else if (rule.count > 0 && rule.count <= limits.maxRuleSteps) {
+            last = LastOfCount(rule, master, limits);
+        }
+        if (last == INT64_MAX) {
+            return INT64_MAX;
+        }
+        end = std::max(end, last + LongestLength(series));
+    }
+    return end == INT64_MIN ? INT64_MAX : end;
+}
+
+bool ExpandSeries(const EventSeries& series, const AxisWindow& window,
+                  const ExpansionLimits& limits, std::vector<AxisInstance>& out) {
+    if (!series.hasMaster) {
+        for (const EventOverride& instance : series.overrides) {
+            if (!instance.cancelled) {
+                SeriesExpansion::AddAlone(instance.instance, window, out);
+            }
+        }
+        return false;
+    }
+    if (series.cancelled) {
+        return false;
+    }
+    return SeriesExpansion(series, window, limits, out).run();
+}
+
+} // namespace tavrene

@@ -1,0 +1,255 @@
+#include "ical/UserCalendar.h"
+
+#include "ical/CalendarColor.h"
+#include "ical/CalendarFileText.h"
+#include "ical/EventReader.h"
+#include "ical/EventStore.h"
+#include "ical/RecurrenceExpander.h"
+
+#include <filesystem>
+#include <optional>
+#include <unordered_map>
+
+namespace tavrene {
+
+namespace {
+
+constexpr std::size_t kMaxMetadataBytes = 4096;
+
+struct ComponentDeleter {
+    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+struct PendingOverride {
+    std::string uid;
+    icaltimetype recurrenceId{};
+    bool cancelled = false;
+    EventInstance instance;
+};
+
+bool IsCancelled(icalcomponent* vevent) {
+    return icalcomponent_get_status(vevent) == ICAL_STATUS_CANCELLED;
+}
+
+std::string XPropertyValue(icalcomponent* calendar, std::string_view name) {
+    for (icalproperty* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY);
+         p != nullptr; p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
+        const char* xName = icalproperty_get_x_name(p);
+        const char* value = icalproperty_get_x(p);
+        if (xName != nullptr && value != nullptr && name == xName) {
+            return value;
+        }
+    }
+    return {};
+}
+
+std::string PropertyText(icalcomponent* calendar, icalproperty_kind kind) {
+    icalproperty* p = icalcomponent_get_first_property(calendar, kind);
+    const char* value = p != nullptr ? icalproperty_get_value_as_string(p) : nullptr;
+    return value != nullptr ? value : "";
+}
+
+// The first line of a small text file, without surrounding blanks; empty when there is none.
+std::string MetadataLine(const std::filesystem::path& path) {
+    const FileText text = ReadCalendarFileText(path.string(), kMaxMetadataBytes);
+    if (text.problem != FileProblem::None) {
+        return {};
+    }
+    std::string line = text.bytes.substr(0, text.bytes.find_first_of("\r\n"));
+    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t last = line.find_last_not_of(" \t");
+    return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+}
+
+// Collects the events of a calendar's files, then joins each override to its series.
+class CalendarBuilder {
+  public:
+    explicit CalendarBuilder(const ReadOptions& options)
+        : store_(std::make_shared<EventStore>()), options_(options) {}
+
+    // false when the text holds no calendar at all.
+    bool addText(const std::string& text) {
+        const Component root(icalparser_parse_string(text.c_str()));
+        if (!root) {
+            return false;
+        }
+        if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
+            addCalendar(root.get());
+            return true;
+        }
+        bool any = false;
+        for (icalcomponent* c =
+                 icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
+             c != nullptr;
+             c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT)) {
+            addCalendar(c);
+            any = true;
+        }
+        return any;
+    }
+
+    // color: the folder's own, which comes first.
+    void finish(UserCalendar& calendar, std::optional<std::uint32_t> color, std::size_t position) {
+        joinOverrides();
+        for (const EventSeries& series : store_->series) {
+            if (series.hasMaster) {
+                calendar.eventCount += series.cancelled ? 0 : 1;
+                continue;
+            }
+            for (const EventOverride& instance : series.overrides) {
+                calendar.eventCount += instance.cancelled ? 0 : 1;
+            }
+        }
+        calendar.skippedEvents = skippedEvents_;
+        if (calendar.name.empty()) {
+            calendar.name = name_;
+        }
+        calendar.color = color ? *color : color_ ? *color_ : PaletteColor(position);
+        calendar.events = std::move(store_);
+    }
+
+  private:
+    void addCalendar(icalcomponent* vcalendar) {
+        readIdentity(vcalendar);
+        const EventContext context{vcalendar, &store_->zones, &options_.windowsZones};
+        // Reading an event looks up the calendar's zones, which moves libical's built-in
+        // iterator over its components: the events go through an iterator of their own.
+        for (icalcompiter it = icalcomponent_begin_component(vcalendar, ICAL_VEVENT_COMPONENT);
+             icalcompiter_deref(&it) != nullptr; icalcompiter_next(&it)) {
+            addEvent(icalcompiter_deref(&it), context);
+        }
+    }
+
+    void readIdentity(icalcomponent* vcalendar) {
+        if (name_.empty()) {
+            name_ = XPropertyValue(vcalendar, "X-WR-CALNAME");
+        }
+        if (name_.empty()) {
+            name_ = PropertyText(vcalendar, ICAL_NAME_PROPERTY);
+        }
+        if (!color_) {
+            color_ = ParseCalendarColor(PropertyText(vcalendar, ICAL_COLOR_PROPERTY));
+        }
+        if (!color_) {
+            color_ = ParseCalendarColor(XPropertyValue(vcalendar, "X-APPLE-CALENDAR-COLOR"));
+        }
+    }
+
+    void addEvent(icalcomponent* vevent, const EventContext& context) {
+        EventInstance instance;
+        if (!ReadEventInstance(vevent, context, instance)) {
+            ++skippedEvents_;
+            return;
+        }
+        const char* uidText = icalcomponent_get_uid(vevent);
+        std::string uid = uidText != nullptr ? uidText : "";
+        if (icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY) != nullptr) {
+            const icaltimetype id = ReadRecurrenceId(vevent, context);
+            if (icaltime_is_null_time(id)) {
+                ++skippedEvents_;
+                return;
+            }
+            pending_.push_back(
+                PendingOverride{std::move(uid), id, IsCancelled(vevent), std::move(instance)});
+            return;
+        }
+        EventSeries series;
+        series.uid = uid;
+        series.hasMaster = true;
+        series.cancelled = IsCancelled(vevent);
+        series.master = std::move(instance);
+        ReadRecurrence(vevent, context, series);
+        series.rulesEnd = RulesEnd(series);
+        // A second master of the same UID stays a series of its own.
+        if (!uid.empty() && byUid_.find(uid) == byUid_.end()) {
+            byUid_.emplace(std::move(uid), store_->series.size());
+        }
+        store_->series.push_back(std::move(series));
+    }
+
+    void joinOverrides() {
+        for (PendingOverride& pending : pending_) {
+            auto it = pending.uid.empty() ? byUid_.end() : byUid_.find(pending.uid);
+            if (it == byUid_.end()) {
+                EventSeries orphan;
+                orphan.uid = pending.uid;
+                orphan.master = pending.instance;
+                if (!pending.uid.empty()) {
+                    it = byUid_.emplace(pending.uid, store_->series.size()).first;
+                }
+                store_->series.push_back(std::move(orphan));
+                if (pending.uid.empty()) {
+                    store_->series.back().overrides.push_back(
+                        EventOverride{0, pending.cancelled, std::move(pending.instance)});
+                    continue;
+                }
+            }
+            EventSeries& series = store_->series[it->second];
+            const std::int64_t key =
+                series.hasMaster ? InstanceKey(pending.recurrenceId, series.master) : 0;
+            series.overrides.push_back(
+                EventOverride{key, pending.cancelled, std::move(pending.instance)});
+        }
+        pending_.clear();
+    }
+
+    std::shared_ptr<EventStore> store_;
+    const ReadOptions& options_;
+    std::unordered_map<std::string, std::size_t> byUid_;
+    std::vector<PendingOverride> pending_;
+    std::string name_;
+    std::optional<std::uint32_t> color_;
+    int skippedEvents_ = 0;
+};
+
+std::string FallbackName(const std::filesystem::path& path, bool folder) {
+    const std::filesystem::path name =
+        path.filename().empty() ? path.parent_path().filename() : path.filename();
+    return folder ? name.string() : name.stem().string();
+}
+
+} // namespace
+
+UserCalendar ReadUserCalendar(const CalendarLocation& location, std::size_t position,
+                              const ReadOptions& options) {
+    UserCalendar calendar;
+    calendar.path = location.path;
+    const std::filesystem::path path(location.path);
+    std::optional<std::uint32_t> color;
+    if (location.folder) {
+        calendar.name = MetadataLine(path / "displayname");
+        color = ParseCalendarColor(MetadataLine(path / "color"));
+    }
+    const std::size_t maxBytes =
+        options.maxFileBytes != 0 ? options.maxFileBytes : kMaxCalendarFileBytes;
+    CalendarBuilder builder(options);
+    for (const std::string& file : location.files) {
+        const FileText text = ReadCalendarFileText(file, maxBytes);
+        if (text.problem != FileProblem::None || !builder.addText(text.bytes)) {
+            ++calendar.unreadableFiles;
+        }
+    }
+    builder.finish(calendar, color, position);
+    if (calendar.name.empty()) {
+        calendar.name = FallbackName(path, location.folder);
+    }
+    return calendar;
+}
+
+UserCalendar ReadUserCalendarText(const std::string& text, const std::string& name,
+                                  const ReadOptions& options) {
+    UserCalendar calendar;
+    calendar.path = name;
+    CalendarBuilder builder(options);
+    if (!builder.addText(text)) {
+        ++calendar.unreadableFiles;
+    }
+    builder.finish(calendar, std::nullopt, 0);
+    if (calendar.name.empty()) {
+        calendar.name = name;
+    }
+    return calendar;
+}
+
+} // namespace tavrene

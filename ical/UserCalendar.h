@@ -1,0 +1,47 @@
+#pragma once
+// A user's calendar as read from disk: its name, colour, counts, and its events for expansion.
+//
+// Reading uses libical only, no Qt, and no state of ours that changes, so it may run on any
+// thread, several calendars at once. libical 3.0 guards its own shared state (the built-in zone
+// table and each zone's expanded changes) with mutexes and keeps its scratch buffers and error
+// number per thread. The caller must ensure that while reading or expanding runs, nobody calls
+// icaltimezone_free_builtin_timezones, icaltimezone_set_tzid_prefix,
+// icaltimezone_set_zone_directory or icalerror_set_errors_are_fatal, and that TZ is not changed
+// (local times come from localtime_r).
+
+#include "ical/CalendarLocation.h"
+#include "ical/ZoneSet.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tavrene {
+
+struct EventStore;
+
+struct UserCalendar {
+    std::string path;
+    std::string name;        // displayname file, X-WR-CALNAME or NAME, else the file's name
+    std::uint32_t color = 0; // 0xRRGGBB: color file, COLOR or X-APPLE-CALENDAR-COLOR, else palette
+    int eventCount = 0;      // events shown, each recurring one once
+    int unreadableFiles = 0; // files skipped whole: unopenable, not a file, too large, no calendar
+    int skippedEvents = 0;   // VEVENTs skipped in files otherwise read: no usable DTSTART
+    std::shared_ptr<const EventStore> events; // never null after ReadUserCalendar
+};
+
+struct ReadOptions {
+    WindowsZoneMap windowsZones;  // may be empty: Windows zone names are then unknown
+    std::size_t maxFileBytes = 0; // 0: kMaxCalendarFileBytes
+};
+
+// Reads every file of the location. position is the calendar's place in the user's list, for
+// its palette colour.
+UserCalendar ReadUserCalendar(const CalendarLocation& location, std::size_t position,
+                              const ReadOptions& options);
+
+// Reads one calendar from iCalendar text, as if from a file named name (for tests and fuzzing).
+UserCalendar ReadUserCalendarText(const std::string& text, const std::string& name,
+                                  const ReadOptions& options);
+
+} // namespace tavrene

@@ -1,0 +1,336 @@
+#!/usr/bin/python3
+"""The occurrences `tavrene --agenda --tsv` prints for calendars written here, compared with two
+outside readers of the same vdir folders: python3-recurring-ical-events and `khal list`.
+
+Where an outside reader departs from RFC 5545 on a case, the case names it and gives the RFC's
+answer, which tavrene must print; the reader's own answer is then only reported.
+
+Usage: agenda_outside_readers.py TAVRENE [CASE...]"""
+
+import datetime
+import os
+import subprocess
+import sys
+import tempfile
+import zoneinfo
+
+import icalendar
+import recurring_ical_events
+
+HEAD = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tavrene tests//EN\r\n"
+TAIL = "END:VCALENDAR\r\n"
+
+NEW_YORK = """BEGIN:VTIMEZONE
+TZID:America/New_York
+BEGIN:DAYLIGHT
+TZOFFSETFROM:-0500
+TZOFFSETTO:-0400
+TZNAME:EDT
+DTSTART:19700308T020000
+RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU
+END:DAYLIGHT
+BEGIN:STANDARD
+TZOFFSETFROM:-0400
+TZOFFSETTO:-0500
+TZNAME:EST
+DTSTART:19701101T020000
+RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU
+END:STANDARD
+END:VTIMEZONE
+"""
+
+
+def event(uid, *lines):
+    return "\n".join(["BEGIN:VEVENT", "UID:" + uid, "DTSTAMP:20260101T000000Z", *lines,
+                      "END:VEVENT"]) + "\n"
+
+
+# name: (TZ, months, {file: text without the VCALENDAR lines}, notes)
+# notes: {"khal" or "rie": (why it departs, the lines the RFC's answer has that the reader's
+# lacks)}; None for those lines when the reader cannot read the case at all.
+CASES = {
+    "weekly_byday_across_dst_system_zone": ("Asia/Tokyo", "2027-03", {
+        "standup.ics": event("standup", "DTSTART;TZID=America/New_York:20270301T100000",
+                             "DTEND;TZID=America/New_York:20270301T110000",
+                             "RRULE:FREQ=WEEKLY;BYDAY=MO,TH", "SUMMARY:Standup"),
+    }, {}),
+    "weekly_byday_across_dst_vtimezone": ("Asia/Tokyo", "2027-03", {
+        "standup.ics": NEW_YORK + event("standup", "DTSTART;TZID=America/New_York:20270301T100000",
+                                        "DURATION:PT1H30M", "RRULE:FREQ=WEEKLY;BYDAY=MO,TH",
+                                        "SUMMARY:Standup"),
+    }, {}),
+    "weekly_interval_from_years_before": ("Asia/Tokyo", "2027-03", {
+        "fortnight.ics": event("fortnight", "DTSTART;TZID=Asia/Tokyo:20200106T090000",
+                               "DTEND;TZID=Asia/Tokyo:20200106T093000",
+                               "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR", "SUMMARY:Fortnight"),
+        "third.ics": event("third", "DTSTART;VALUE=DATE:20000101", "RRULE:FREQ=DAILY;INTERVAL=3",
+                           "SUMMARY:Every third day"),
+    }, {}),
+    "monthly_bysetpos_and_last_day": ("Asia/Tokyo", "2027-01..2027-06", {
+        "lastweekday.ics": event("lastweekday", "DTSTART;TZID=Asia/Tokyo:20270129T180000",
+                                 "DTEND;TZID=Asia/Tokyo:20270129T190000",
+                                 "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1",
+                                 "SUMMARY:Report"),
+        "lastday.ics": event("lastday", "DTSTART;VALUE=DATE:20270131",
+                             "RRULE:FREQ=MONTHLY;BYMONTHDAY=-1", "SUMMARY:Month end"),
+        "secondtue.ics": event("secondtue", "DTSTART;TZID=Europe/Berlin:20270112T190000",
+                               "DTEND;TZID=Europe/Berlin:20270112T210000",
+                               "RRULE:FREQ=MONTHLY;BYDAY=2TU", "SUMMARY:Club"),
+    }, {}),
+    "yearly": ("Asia/Tokyo", "2027-03..2028-03", {
+        "birthday.ics": event("birthday", "DTSTART;VALUE=DATE:19900315",
+                              "DTEND;VALUE=DATE:19900316", "RRULE:FREQ=YEARLY",
+                              "SUMMARY:Birthday"),
+        "leap.ics": event("leap", "DTSTART;VALUE=DATE:20240229", "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1",
+                          "SUMMARY:Last of February"),
+        "secondsunday.ics": event("secondsunday", "DTSTART;TZID=America/New_York:20270314T120000",
+                                  "DTEND;TZID=America/New_York:20270314T130000",
+                                  "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", "SUMMARY:Clocks"),
+    }, {}),
+    "count_and_until": ("Asia/Tokyo", "2027-03", {
+        "count.ics": event("count", "DTSTART;TZID=Asia/Tokyo:20270308T083000",
+                           "DTEND;TZID=Asia/Tokyo:20270308T090000", "RRULE:FREQ=DAILY;COUNT=5",
+                           "SUMMARY:Five mornings"),
+        "untildate.ics": event("untildate", "DTSTART;VALUE=DATE:20270301",
+                               "RRULE:FREQ=WEEKLY;UNTIL=20270322", "SUMMARY:Until a date"),
+        "untilutc.ics": event("untilutc", "DTSTART;TZID=America/New_York:20270308T100000",
+                              "DTEND;TZID=America/New_York:20270308T103000",
+                              # 10:00 EDT on the 16th is 14:00 UTC: that instance is the last.
+                              "RRULE:FREQ=DAILY;UNTIL=20270316T140000Z", "SUMMARY:Until UTC"),
+    }, {"rie": ("leaves out the instance at UNTIL itself; RFC 5545 3.3.10: an UNTIL that is an "
+                "instance is the last one",
+                ["2027-03-16T23:00\t2027-03-16T23:30\tUntil UTC"])}),
+    "exdate_with_and_without_tzid": ("Asia/Tokyo", "2027-03", {
+        "ex.ics": event("ex", "DTSTART;TZID=America/New_York:20270304T100000",
+                        "DTEND;TZID=America/New_York:20270304T110000",
+                        "RRULE:FREQ=WEEKLY;COUNT=6",
+                        "EXDATE;TZID=America/New_York:20270311T100000",
+                        "EXDATE:20270325T140000Z", "SUMMARY:Weekly"),
+        "exday.ics": event("exday", "DTSTART;VALUE=DATE:20270301", "RRULE:FREQ=DAILY;COUNT=10",
+                           "EXDATE;VALUE=DATE:20270303,20270305", "SUMMARY:Daily"),
+    }, {}),
+    "moved_and_cancelled_instance": ("Asia/Tokyo", "2027-03", {
+        "daily.ics": event("daily", "DTSTART;TZID=Europe/Berlin:20270301T090000",
+                           "DTEND;TZID=Europe/Berlin:20270301T100000",
+                           "RRULE:FREQ=DAILY;COUNT=10", "SUMMARY:Daily")
+        + event("daily", "RECURRENCE-ID;TZID=Europe/Berlin:20270305T090000",
+                "DTSTART;TZID=Europe/Berlin:20270305T150000",
+                "DTEND;TZID=Europe/Berlin:20270305T170000", "SUMMARY:Daily moved")
+        + event("daily", "RECURRENCE-ID;TZID=Europe/Berlin:20270307T090000",
+                "DTSTART;TZID=Europe/Berlin:20270307T090000",
+                "DTEND;TZID=Europe/Berlin:20270307T100000", "STATUS:CANCELLED",
+                "SUMMARY:Daily"),
+    }, {}),
+    "rdate": ("Asia/Tokyo", "2027-03", {
+        "rdate.ics": event("rdate", "DTSTART;TZID=Asia/Tokyo:20270301T120000",
+                           "DTEND;TZID=Asia/Tokyo:20270301T130000",
+                           "RRULE:FREQ=WEEKLY;COUNT=2",
+                           "RDATE;TZID=Asia/Tokyo:20270320T120000,20270322T120000",
+                           "SUMMARY:Lunch"),
+        "rdateday.ics": event("rdateday", "DTSTART;VALUE=DATE:20270302",
+                              "RDATE;VALUE=DATE:20270316,20270330", "SUMMARY:Bins"),
+    }, {}),
+    "all_day_over_several_days": ("Asia/Tokyo", "2027-03", {
+        "trip.ics": event("trip", "DTSTART;VALUE=DATE:20270329", "DTEND;VALUE=DATE:20270403",
+                          "SUMMARY:Trip"),
+        "course.ics": event("course", "DTSTART;VALUE=DATE:20270222", "DURATION:P10D",
+                            "SUMMARY:Course"),
+        "one.ics": event("one", "DTSTART;VALUE=DATE:20270310", "SUMMARY:One day"),
+    }, {}),
+    "floating_times": ("America/New_York", "2027-03", {
+        "float.ics": event("float", "DTSTART:20270310T090000", "DTEND:20270310T100000",
+                           "SUMMARY:Floating"),
+        "floatweekly.ics": event("floatweekly", "DTSTART:20270305T070000", "DURATION:PT45M",
+                                 "RRULE:FREQ=WEEKLY;COUNT=4", "SUMMARY:Floating weekly"),
+    }, {}),
+    "windows_zone_name": ("Asia/Tokyo", "2027-03", {
+        "windows.ics": event("windows", "DTSTART;TZID=Eastern Standard Time:20270310T100000",
+                             "DTEND;TZID=Eastern Standard Time:20270310T110000",
+                             "SUMMARY:Windows zone"),
+    }, {}),
+    "crossing_midnight": ("Asia/Tokyo", "2027-03", {
+        "late.ics": event("late", "DTSTART;TZID=Asia/Tokyo:20270310T230000",
+                          "DTEND;TZID=Asia/Tokyo:20270311T013000", "SUMMARY:Late"),
+        "utc.ics": event("utc", "DTSTART:20270331T143000Z", "DTEND:20270331T160000Z",
+                         "SUMMARY:Into April"),
+        "zero.ics": event("zero", "DTSTART;TZID=Asia/Tokyo:20270312T000000", "SUMMARY:Midnight"),
+    }, {}),
+    "one_file_several_events": ("Asia/Tokyo", "2027-03", {
+        "export.ics": event("a", "DTSTART;TZID=Asia/Tokyo:20270302T100000",
+                            "DTEND;TZID=Asia/Tokyo:20270302T110000", "SUMMARY:First")
+        + event("b", "DTSTART;VALUE=DATE:20270304", "RRULE:FREQ=WEEKLY;COUNT=3",
+                "SUMMARY:Second")
+        + event("c", "DTSTART;TZID=Asia/Tokyo:20270306T100000", "STATUS:CANCELLED",
+                "SUMMARY:Called off")
+        + "BEGIN:VTODO\nUID:todo\nDTSTAMP:20260101T000000Z\nDTSTART:20270303T100000Z\n"
+          "SUMMARY:A task\nEND:VTODO\n",
+    }, {"khal": ("khal reads one UID a file, as vdir requires, and skips this export", None)}),
+}
+
+
+def crlf(text):
+    return text.replace("\r\n", "\n").replace("\n", "\r\n")
+
+
+def months_of(text):
+    first, _, last = text.partition("..")
+    last = last or first
+    y0, m0 = map(int, first.split("-"))
+    y1, m1 = map(int, last.split("-"))
+    start = datetime.date(y0, m0, 1)
+    end = datetime.date(y1 + (m1 == 12), m1 % 12 + 1, 1) - datetime.timedelta(days=1)
+    return start, end
+
+
+def tavrene_lines(program, folder, tz, months):
+    env = dict(os.environ, TZ=tz, LC_ALL="C.UTF-8")
+    done = subprocess.run([program, "--agenda", "--tsv", "--months", months, "--calendar", folder],
+                          env=env, capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        raise AssertionError("tavrene failed: %s" % done.stderr)
+    return sorted("\t".join(line.split("\t")[:3]) for line in done.stdout.splitlines())
+
+
+def text_of(value, all_day):
+    return value.strftime("%Y-%m-%d" if all_day else "%Y-%m-%dT%H:%M")
+
+
+def touches(start, end, first, last, all_day):
+    """Whether [start, end) touches the days first..last, as tavrene counts days."""
+    day0 = start if all_day else start.date()
+    if all_day:
+        day1 = max(end - datetime.timedelta(days=1), start)
+    else:
+        day1 = (end - datetime.timedelta(microseconds=1)).date() if end > start else start.date()
+    return day0 <= last and day1 >= first
+
+
+def without_end(folder):
+    """The UIDs of the events written with neither DTEND nor DURATION."""
+    uids = set()
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            for ev in icalendar.Calendar.from_ical(f.read()).walk("VEVENT"):
+                if "DTEND" not in ev and "DURATION" not in ev:
+                    uids.add(str(ev.get("UID")))
+    return uids
+
+
+# What an outside reader does against RFC 5545 in every case; its answers are put right before
+# the comparison, and the departure is reported where it changed something.
+RIE_ALL_DAY = ("an all-day event without DTEND or DURATION ends where it starts; RFC 5545 "
+               "3.6.1 gives it one day")
+KHAL_NO_LENGTH = ("a timed event without DTEND or DURATION lasts an hour (its default); RFC "
+                  "5545 3.6.1 gives it no length")
+
+
+def rie_lines(folder, tz, months, departures):
+    zone = zoneinfo.ZoneInfo(tz)
+    first, last = months_of(months)
+    lines = []
+    endless = without_end(folder)
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            calendar = icalendar.Calendar.from_ical(f.read())
+        window = (first - datetime.timedelta(days=3), last + datetime.timedelta(days=3))
+        for ev in recurring_ical_events.of(calendar).between(*window):
+            if str(ev.get("STATUS", "")).upper() == "CANCELLED":
+                continue
+            start = ev["DTSTART"].dt
+            all_day = not isinstance(start, datetime.datetime)
+            if "DTEND" in ev:
+                end = ev["DTEND"].dt
+            elif "DURATION" in ev:
+                end = start + ev["DURATION"].dt
+            else:
+                end = start + datetime.timedelta(days=1) if all_day else start
+            if all_day and end == start and str(ev.get("UID")) in endless:
+                end = start + datetime.timedelta(days=1)
+                departures.add(RIE_ALL_DAY)
+            if not all_day and start.tzinfo is not None:
+                start, end = start.astimezone(zone), end.astimezone(zone)
+            if not all_day:
+                start, end = start.replace(tzinfo=None), end.replace(tzinfo=None)
+            if touches(start, end, first, last, all_day):
+                lines.append("%s\t%s\t%s" % (text_of(start, all_day), text_of(end, all_day),
+                                             ev.get("SUMMARY", "")))
+    return sorted(lines)
+
+
+def khal_lines(folder, tz, months, home, departures):
+    first, last = months_of(months)
+    config = os.path.join(home, "config")
+    os.makedirs(os.path.join(config, "khal"), exist_ok=True)
+    with open(os.path.join(config, "khal", "config"), "w") as f:
+        f.write("[calendars]\n[[case]]\npath = %s\ntype = calendar\n"
+                "[locale]\ntimeformat = %%H:%%M\ndateformat = %%Y-%%m-%%d\n"
+                "longdateformat = %%Y-%%m-%%d\ndatetimeformat = %%Y-%%m-%%dT%%H:%%M\n"
+                "longdatetimeformat = %%Y-%%m-%%dT%%H:%%M\nlocal_timezone = %s\n"
+                "default_timezone = %s\n[sqlite]\npath = %s\n"
+                % (folder, tz, tz, os.path.join(home, "khal.db")))
+    env = dict(os.environ, TZ=tz, HOME=home, XDG_CONFIG_HOME=config,
+               XDG_DATA_HOME=os.path.join(home, "data"), LC_ALL="C.UTF-8")
+    endless = without_end(folder)
+    done = subprocess.run(["khal", "list", "--format", "{cancelled}\t{uid}\t{start}\t{end}\t{title}",
+                           "--day-format",
+                           "", first.isoformat(), last.isoformat()],
+                          env=env, capture_output=True, text=True, timeout=120)
+    lines = set()
+    for line in done.stdout.splitlines():
+        parts = line.split("\t")
+        if len(parts) != 5 or parts[0]:
+            continue  # khal lists a cancelled event marked as such; tavrene leaves it out
+        _, uid, start, end, title = parts
+        if "T" in start and uid in endless and end != start:
+            end = start
+            departures.add(KHAL_NO_LENGTH)
+        if "T" not in start:
+            # khal writes an all-day event's last day; iCalendar's end is the day after.
+            end = (datetime.date.fromisoformat(end) + datetime.timedelta(days=1)).isoformat()
+        lines.add("\t".join([start, end, title]))
+    return sorted(lines)
+
+
+def main():
+    program = sys.argv[1]
+    chosen = sys.argv[2:] or list(CASES)
+    failures = []
+    for name in chosen:
+        tz, months, files, notes = CASES[name]
+        with tempfile.TemporaryDirectory() as work:
+            folder = os.path.join(work, "vdir")
+            os.makedirs(folder)
+            for file_name, body in files.items():
+                with open(os.path.join(folder, file_name), "w", newline="") as f:
+                    f.write(crlf(HEAD + body + TAIL))
+            ours = tavrene_lines(program, folder, tz, months)
+            departures = set()
+            readers = {"rie": rie_lines(folder, tz, months, departures),
+                       "khal": khal_lines(folder, tz, months, os.path.join(work, "home"),
+                                          departures)}
+            print("== %s (TZ=%s, %s): %d occurrences" % (name, tz, months, len(ours)))
+            for departure in sorted(departures):
+                print("   put right: " + departure)
+            if not ours:
+                failures.append("%s: tavrene printed nothing" % name)
+            for reader, theirs in readers.items():
+                expected = theirs
+                if reader in notes:
+                    why, missing = notes[reader]
+                    print("   %s departs: %s" % (reader, why))
+                    if missing is None:
+                        continue
+                    if not set(missing).isdisjoint(theirs):
+                        print("   %s now agrees with RFC 5545 here" % reader)
+                    expected = sorted(set(theirs) | set(missing))
+                if ours != expected:
+                    failures.append("%s: tavrene and %s differ\n  tavrene:\n    %s\n  %s:\n    %s"
+                                    % (name, reader, "\n    ".join(ours), reader,
+                                       "\n    ".join(expected)))
+    for failure in failures:
+        print("FAIL " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
