@@ -1,10 +1,11 @@
 #include "platform/WindowChannel.h"
 
+#include "platform/RuntimeFolder.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -261,7 +262,7 @@ WindowChannel::WindowChannel(const QString& name, QObject* parent) : QObject(par
 WindowChannel::~WindowChannel() { stopListening(); }
 
 QString WindowChannel::SocketPath(const QString& name) {
-    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString directory = UsableRuntimeFolder();
     if (directory.isEmpty()) {
         return {};
     }
