@@ -1,11 +1,16 @@
-// Test helper: "listen NAME" answers on a WindowChannel and prints each request it gets (and
-// ends after "close"; a raise with a token prints "raise TOKEN"); "send NAME raise|close [TOKEN]"
-// sends one request (a raise with TOKEN) and prints whether it was taken.
+// Test helper: "listen NAME [SPARE]" answers on a WindowChannel and prints each request it gets
+// (and ends after "close"; a raise with a token prints "raise TOKEN"), with no more than SPARE
+// descriptors left to open when SPARE is given; "send NAME raise|close [TOKEN]" sends one request
+// (a raise with TOKEN) and prints whether it was taken.
 #include "platform/WindowChannel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
+#include <algorithm>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 using tavrene::WindowChannel;
 
@@ -14,6 +19,22 @@ namespace {
 void PrintLine(const char* text) {
     std::printf("%s\n", text);
     std::fflush(stdout);
+}
+
+// Lowers the limit of open descriptors to spare above the highest one open now.
+bool LeaveSpareDescriptors(int spare) {
+    int highest = 0;
+    const QStringList open =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString& entry : open) {
+        highest = std::max(highest, entry.toInt());
+    }
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return false;
+    }
+    limit.rlim_cur = static_cast<rlim_t>(highest + 1 + spare);
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
 } // namespace
@@ -39,6 +60,9 @@ int main(int argc, char** argv) {
     if (!channel.listen()) {
         PrintLine("busy");
         return 3;
+    }
+    if (arguments.size() == 4 && !LeaveSpareDescriptors(arguments[3].toInt())) {
+        return 4;
     }
     QObject::connect(&channel, &WindowChannel::raiseRequested, &app, [](const QByteArray& token) {
         PrintLine(token.isEmpty() ? "raise" : ("raise " + token).constData());
