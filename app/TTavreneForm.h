@@ -31,6 +31,7 @@ class HoverTip;
 class PageCursor;
 class PagePaintBox;
 class PrintController;
+class SettingsAutosave;
 class TDaysForm;
 class UpDown;
 class WindowPlacement;
@@ -106,6 +107,8 @@ class TTavreneForm : public QMainWindow {
     void FormClose();
 
     void loadSettings();
+    // The settings as they stand, the window's bounds and the margins included.
+    AppSettings currentSettings() const;
     void saveSettings();
     PageSource pageSource() const;
 
@@ -153,6 +156,7 @@ class TTavreneForm : public QMainWindow {
     HoverTip* hoverTip_ = nullptr;
     TDaysForm* daysForm_ = nullptr;
     std::unique_ptr<HelpLauncher> help_;
+    SettingsAutosave* autosave_ = nullptr;
     bool closed_ = false;
 };
 
