@@ -46,7 +46,7 @@ bool HandlesTermination(const QProcess& process) {
 }
 
 class StartupSurroundingsTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         ASSERT_TRUE(user.isValid());
         const QString app = user.path(QStringLiteral("app"));

@@ -136,7 +136,7 @@ void PrintThroughQueue(const QString& queue) {
     auto* controller =
         new PrintController(&window, state, previewBounds, [&] { return month.Source(true); });
     controller->start();
-    controller->setPrintDialog([](QPrinter& printer, QWidget*) {
+    controller->setPrintDialog([queue](QPrinter& printer, QWidget*) {
         printer.setPrinterName(queue);
         return true;
     });
