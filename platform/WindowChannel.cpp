@@ -222,7 +222,7 @@ class WindowChannel::Client : public QObject {
     ~Client() override {
         readable_->setEnabled(false);
         --channel_->clients_;
-        channel_->resumeAccepting();
+        channel_->clientDone();
     }
 
     // Answers a request that was taken.
@@ -349,6 +349,14 @@ void WindowChannel::acceptConnections() {
     }
     // The rest wait in the queue until a client is done.
     incoming_->setEnabled(false);
+}
+
+void WindowChannel::clientDone() {
+    // Its descriptor is free again: no need to wait out a pause for want of one.
+    if (retry_ != nullptr) {
+        retry_->stop();
+    }
+    resumeAccepting();
 }
 
 void WindowChannel::resumeAccepting() {

@@ -58,6 +58,7 @@ class WindowChannel : public QObject {
     void acceptConnections();
     // Accepts again once a client is done or the pause after running out of descriptors is over.
     void resumeAccepting();
+    void clientDone();
     void serve(int descriptor);
     void take(Client* client, const QByteArray& line);
     void stopListening();

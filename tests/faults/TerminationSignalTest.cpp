@@ -28,6 +28,23 @@ struct SignalCase {
     int thenSignalNumber; // 0: none
 };
 
+// Whether signalNumber waits to be delivered to process pid.
+bool SignalPending(pid_t pid, int signalNumber) {
+    const std::optional<QByteArray> status = ReadFile(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status) {
+        return false;
+    }
+    for (const QByteArray& line : status->split('\n')) {
+        if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) {
+            const qulonglong pending = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            if ((pending & (1ULL << (signalNumber - 1))) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void PrintTo(const SignalCase& signalCase, std::ostream* out) {
     *out << signalCase.name;
 }
@@ -51,7 +68,12 @@ TEST_P(TerminationSignalTest, ClosesTheWindowTheNormalWay) {
     const auto pid = static_cast<pid_t>(program.processId());
     ASSERT_EQ(::kill(pid, GetParam().signalNumber), 0);
     if (GetParam().thenSignalNumber != 0) {
-        ASSERT_EQ(::kill(pid, GetParam().thenSignalNumber), 0);
+        // The same signal again while the first is still pending would be merged with it.
+        if (GetParam().thenSignalNumber == GetParam().signalNumber) {
+            ASSERT_TRUE(WaitUntil([&] { return !SignalPending(pid, GetParam().signalNumber); }));
+        }
+        // The program may have closed already: that is no fault.
+        ::kill(pid, GetParam().thenSignalNumber);
     }
     EXPECT_TRUE(EndedCleanly(program));
 

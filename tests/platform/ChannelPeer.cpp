@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using tavrene::WindowChannel;
 
@@ -21,7 +25,7 @@ void PrintLine(const char* text) {
     std::fflush(stdout);
 }
 
-// Lowers the limit of open descriptors to spare above the highest one open now.
+// Lowers the limit of open descriptors and takes all free ones below it but spare.
 bool LeaveSpareDescriptors(int spare) {
     int highest = 0;
     const QStringList open =
@@ -34,7 +38,19 @@ bool LeaveSpareDescriptors(int spare) {
         return false;
     }
     limit.rlim_cur = static_cast<rlim_t>(highest + 1 + spare);
-    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return false;
+    }
+    // Inherited descriptors may leave gaps below the highest: fill them all, then free spare.
+    std::vector<int> taken;
+    for (int descriptor = 0; (descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+        taken.push_back(descriptor);
+    }
+    for (int i = 0; i < spare && !taken.empty(); ++i) {
+        ::close(taken.back());
+        taken.pop_back();
+    }
+    return true;
 }
 
 } // namespace

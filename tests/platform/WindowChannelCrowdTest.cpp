@@ -123,7 +123,7 @@ TEST(WindowChannelCrowd, OutOfDescriptorsTheListenerWaitsInsteadOfSpinning) {
         const qint64 elapsedTicks = wall.elapsed() * ::sysconf(_SC_CLK_TCK) / 1000;
         ASSERT_GE(before, 0);
         // Spinning takes all the processor time it is given; waiting takes next to none.
-        EXPECT_LT(used * 5, elapsedTicks)
+        EXPECT_LT(used * 10, elapsedTicks)
             << used << " of " << elapsedTicks << " ticks on the processor";
         EXPECT_TRUE(listener.running());
     }
