@@ -7,6 +7,7 @@
 #include "app/HelpLauncher.h"
 #include "app/MonthNavigator.h"
 #include "app/PageZoom.h"
+#include "app/SettingsAutosave.h"
 #include "app/TSettingForm.h"
 #include "app/TVersionForm.h"
 #include "daycount/TDaysForm.h"
@@ -255,6 +256,9 @@ bool TTavreneForm::FormCreate() {
     DrawMonthPage();
     // The printer is prepared once the page is first on the screen (see eventFilter).
     PNTBmain->installEventFilter(this);
+    // From here on what the user changes reaches the file a moment later, not only at the close.
+    autosave_ = new SettingsAutosave(
+        this, [this] { return currentSettings(); }, [this] { saveSettings(); }, currentSettings());
     return true;
 }
 
@@ -271,14 +275,22 @@ void TTavreneForm::loadSettings() {
     placement_->apply(settings_.form, settings_.Maximized != 0);
 }
 
+AppSettings TTavreneForm::currentSettings() const {
+    AppSettings current = settings_;
+    current.form = placement_->boundsToStore(settings_.form);
+    current.Maximized = isMaximized() ? 1 : 0;
+    current.MarginLeft = printState_.MarginLeft;
+    current.MarginTop = printState_.MarginTop;
+    return current;
+}
+
 void TTavreneForm::saveSettings() {
-    settings_.form = placement_->boundsToStore(settings_.form);
-    settings_.Maximized = isMaximized() ? 1 : 0;
-    settings_.MarginLeft = printState_.MarginLeft;
-    settings_.MarginTop = printState_.MarginTop;
+    settings_ = currentSettings();
     // A failure here shows as a failed save: silent, as any other.
     PrepareSettingsFolder(settingsFilePath());
     SaveSettings(settingsFilePath(), settings_);
+    if (autosave_ != nullptr)
+        autosave_->markSaved(settings_);
 }
 
 void TTavreneForm::EyearChange() {

@@ -32,6 +32,7 @@ class PageCursor;
 class PagePaintBox;
 class PageZoom;
 class PrintController;
+class SettingsAutosave;
 class TDaysForm;
 class UpDown;
 class WindowPlacement;
@@ -107,6 +108,8 @@ class TTavreneForm : public QMainWindow {
     void FormClose();
 
     void loadSettings();
+    // The settings as they stand, the window's bounds and the margins included.
+    AppSettings currentSettings() const;
     void saveSettings();
     PageSource pageSource() const;
 
@@ -155,6 +158,7 @@ class TTavreneForm : public QMainWindow {
     HoverTip* hoverTip_ = nullptr;
     TDaysForm* daysForm_ = nullptr;
     std::unique_ptr<HelpLauncher> help_;
+    SettingsAutosave* autosave_ = nullptr;
     bool closed_ = false;
 };
 

@@ -4,13 +4,18 @@
 #include "app/SessionEndWatcher.h"
 #include "app/TTavreneForm.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandLineText.h"
+#include "cli/StartupText.h"
+#include "platform/DisplayAvailability.h"
 #include "platform/SingleInstanceGuard.h"
 
 #include <memory>
 
 namespace {
 const QString kInstanceName = QStringLiteral("Tavrene_349BAB03-11B3-4D22-9C75-B4EDB7DEA6E4");
-}
+// As a command that could not do what it was asked.
+constexpr int kExitNoDisplay = 1;
+} // namespace
 
 int main(int argc, char* argv[]) {
     using namespace tavrene;
@@ -18,9 +23,16 @@ int main(int argc, char* argv[]) {
         return *exitCode;
     }
     SingleInstanceGuard guard(kInstanceName);
-    if (!guard.isFirstInstance()) {
+    if (guard.standing() == SingleInstanceGuard::Standing::AnotherRuns) {
         SingleInstanceGuard::AskRunningInstanceToRaise(kInstanceName);
         return -1;
+    }
+    if (!WindowSystemAvailable(argc, argv)) {
+        PrintErrorLine(NoDisplayLine(UsesJapaneseMessages()));
+        return kExitNoDisplay;
+    }
+    if (guard.standing() == SingleInstanceGuard::Standing::Unguarded) {
+        PrintErrorLine(UnguardedStartLine(guard.runtimeFolder(), UsesJapaneseMessages()));
     }
     return RunApplication(argc, argv, [&guard]() -> std::unique_ptr<QWidget> {
         auto form = std::make_unique<TTavreneForm>();

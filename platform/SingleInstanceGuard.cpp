@@ -2,12 +2,12 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QWidget>
 
+#include <cerrno>
 #include <utility>
 
 #include <fcntl.h>
@@ -45,7 +45,7 @@ void HandOverActivationToken(const QByteArray& token) {
 } // namespace
 
 QString SingleInstanceGuard::LockFilePath(const QString& name) {
-    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString directory = UsableRuntimeFolder();
     if (directory.isEmpty()) {
         return {};
     }
@@ -61,12 +61,21 @@ QString SingleInstanceGuard::LockFilePath(const QString& name) {
     return directory + u'/' + fileName + QStringLiteral(".lock");
 }
 
-SingleInstanceGuard::SingleInstanceGuard(const QString& name) : name_(name) {
-    lockPath_ = LockFilePath(name);
-    if (!lockPath_.isEmpty()) {
-        lockDescriptor_ = TakeLock(lockPath_);
+SingleInstanceGuard::SingleInstanceGuard(const QString& name)
+    : name_(name), folder_(FindRuntimeFolder()) {
+    if (!folder_.usable()) {
+        return;
     }
-    first_ = lockDescriptor_ >= 0;
+    lockPath_ = LockFilePath(name);
+    lockDescriptor_ = TakeLock(lockPath_);
+    if (lockDescriptor_ >= 0) {
+        standing_ = Standing::First;
+    } else if (errno == EWOULDBLOCK) {
+        standing_ = Standing::AnotherRuns;
+    } else {
+        folder_.problem = RuntimeProblem::LockFailed;
+        folder_.error = errno;
+    }
 }
 
 int SingleInstanceGuard::TakeLock(const QString& path) {
@@ -81,7 +90,9 @@ int SingleInstanceGuard::TakeLock(const QString& path) {
             return -1;
         }
         if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
             ::close(descriptor);
+            errno = error;
             return -1;
         }
         struct stat locked {};
@@ -92,11 +103,13 @@ int SingleInstanceGuard::TakeLock(const QString& path) {
         }
         ::close(descriptor);
     }
+    // Taken from under it every time: another instance is coming and going there.
+    errno = EWOULDBLOCK;
     return -1;
 }
 
 bool SingleInstanceGuard::listen(QWidget* window, std::function<void()> onRaise) {
-    if (!first_ || channel_ != nullptr) {
+    if (standing_ != Standing::First || channel_ != nullptr) {
         return false;
     }
     channel_ = new WindowChannel(name_, window);

@@ -5,13 +5,18 @@
 // forward. The lock is the kernel's lock on that file, so a process that dies lets go of it
 // with no staleness to guess at; and no more than that is done before the window can show.
 //
+// Only a lock held by another process means that another instance runs. When the runtime
+// directory cannot be used or the lock fails otherwise, the program runs unguarded: alone as far
+// as it knows, without the channel.
+//
 // The guard may be made before the application object; keep it for the whole run:
 //     SingleInstanceGuard guard(name);
-//     if (!guard.isFirstInstance()) { SingleInstanceGuard::AskRunningInstanceToRaise(name);
-//                                     return -1; }
+//     if (guard.standing() == SingleInstanceGuard::Standing::AnotherRuns) {
+//         SingleInstanceGuard::AskRunningInstanceToRaise(name); return -1; }
 //     QApplication app(...); MainWindow window;
 //     guard.listen(&window, [&window] { /* bring it forward */ });
 
+#include "platform/RuntimeFolder.h"
 #include "platform/WindowChannel.h"
 
 #include <QPointer>
@@ -30,8 +35,16 @@ class SingleInstanceGuard {
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
-    // False when another live instance holds the lock, or when the lock could not be taken.
-    bool isFirstInstance() const { return first_; }
+    enum class Standing {
+        First,       // this process holds the lock
+        AnotherRuns, // another live process holds it
+        Unguarded,   // no lock could be had for any other reason: see runtimeFolder()
+    };
+    Standing standing() const { return standing_; }
+    // True only while this process holds the lock.
+    bool isFirstInstance() const { return standing_ == Standing::First; }
+    // The runtime folder and, when unguarded, what went wrong there.
+    const RuntimeFolder& runtimeFolder() const { return folder_; }
 
     // First instance only (false otherwise, or when the channel cannot be opened): answers
     // raise requests with onRaise and close requests by closing window, as long as window
@@ -51,14 +64,16 @@ class SingleInstanceGuard {
     static QString LockFilePath(const QString& name);
 
   private:
-    // Takes the lock on the file at path; the locked file's descriptor, or -1.
+    // Takes the lock on the file at path: the locked file's descriptor, or -1 with errno set
+    // (EWOULDBLOCK when another process holds it).
     static int TakeLock(const QString& path);
 
     QString name_;
     QString lockPath_;
     int lockDescriptor_ = -1;
     QPointer<WindowChannel> channel_;
-    bool first_ = false;
+    RuntimeFolder folder_;
+    Standing standing_ = Standing::Unguarded;
 };
 
 } // namespace tavrene

@@ -1,10 +1,11 @@
 #include "platform/WindowChannel.h"
 
+#include "platform/RuntimeFolder.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -33,6 +34,8 @@ constexpr int RequestTimeoutMs = 1000;
 constexpr int ProbeTimeoutMs = 500;
 // How long a client waits before trying again when the listener's queue is full.
 constexpr int BusyRetryMs = 5;
+// How long the listener waits before accepting again when the process is out of descriptors.
+constexpr int DescriptorRetryMs = 250;
 constexpr char Acknowledgement = '+';
 
 QByteArray RequestLine(WindowChannel::Request request, const QByteArray& token = {}) {
@@ -213,9 +216,14 @@ class WindowChannel::Client : public QObject {
           readable_(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)) {
         connect(readable_, &QSocketNotifier::activated, this, &Client::read);
         QTimer::singleShot(RequestTimeoutMs, this, &Client::drop);
+        ++channel_->clients_;
     }
 
-    ~Client() override { readable_->setEnabled(false); }
+    ~Client() override {
+        readable_->setEnabled(false);
+        --channel_->clients_;
+        channel_->clientDone();
+    }
 
     // Answers a request that was taken.
     void acknowledge() {
@@ -258,10 +266,17 @@ class WindowChannel::Client : public QObject {
 
 WindowChannel::WindowChannel(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
 
-WindowChannel::~WindowChannel() { stopListening(); }
+WindowChannel::~WindowChannel() {
+    stopListening();
+    // The clients count themselves out here, while this is still a channel.
+    const QObjectList children = this->children();
+    for (QObject* child : children) {
+        delete dynamic_cast<Client*>(child);
+    }
+}
 
 QString WindowChannel::SocketPath(const QString& name) {
-    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString directory = UsableRuntimeFolder();
     if (directory.isEmpty()) {
         return {};
     }
@@ -289,6 +304,10 @@ bool WindowChannel::listen() {
     listener_ = bound->socket.release();
     incoming_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
     connect(incoming_, &QSocketNotifier::activated, this, &WindowChannel::acceptConnections);
+    retry_ = new QTimer(this);
+    retry_->setSingleShot(true);
+    retry_->setInterval(DescriptorRetryMs);
+    connect(retry_, &QTimer::timeout, this, &WindowChannel::resumeAccepting);
     return true;
 }
 
@@ -298,6 +317,8 @@ void WindowChannel::stopListening() {
     }
     delete incoming_;
     incoming_ = nullptr;
+    delete retry_;
+    retry_ = nullptr;
     ::close(listener_);
     listener_ = -1;
     const QByteArray path = QFile::encodeName(boundPath_);
@@ -309,14 +330,43 @@ void WindowChannel::stopListening() {
 }
 
 void WindowChannel::acceptConnections() {
-    for (;;) {
+    while (clients_ < MaxClients) {
         const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (descriptor >= 0) {
             serve(descriptor);
-        } else if (errno != EINTR) {
-            return;
+            continue;
         }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            // The connection stays queued, so the listener stays readable: asking again at once
+            // would spin until a descriptor is free. Look again a little later.
+            incoming_->setEnabled(false);
+            retry_->start();
+        }
+        return;
     }
+    // The rest wait in the queue until a client is done.
+    incoming_->setEnabled(false);
+}
+
+void WindowChannel::clientDone() {
+    // Its descriptor is free again: no need to wait out a pause for want of one.
+    if (retry_ != nullptr) {
+        retry_->stop();
+    }
+    resumeAccepting();
+}
+
+void WindowChannel::resumeAccepting() {
+    if (incoming_ == nullptr || incoming_->isEnabled() || retry_->isActive() ||
+        clients_ >= MaxClients) {
+        return;
+    }
+    incoming_->setEnabled(true);
+    // What queued meanwhile is taken now; the notifier tells of what comes later.
+    acceptConnections();
 }
 
 void WindowChannel::serve(int descriptor) {

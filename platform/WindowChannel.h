@@ -13,6 +13,7 @@
 #include <QString>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace tavrene {
 
@@ -43,6 +44,9 @@ class WindowChannel : public QObject {
     // only the user can enter); empty when there is no runtime directory.
     static QString SocketPath(const QString& name);
 
+    // At most this many clients are served at once; later ones wait in the queue.
+    static constexpr int MaxClients = 16;
+
   signals:
     // activationToken is empty when the request carried none.
     void raiseRequested(const QByteArray& activationToken);
@@ -52,6 +56,9 @@ class WindowChannel : public QObject {
     class Client;
 
     void acceptConnections();
+    // Accepts again once a client is done or the pause after running out of descriptors is over.
+    void resumeAccepting();
+    void clientDone();
     void serve(int descriptor);
     void take(Client* client, const QByteArray& line);
     void stopListening();
@@ -61,6 +68,8 @@ class WindowChannel : public QObject {
     // it is still this socket's.
     int listener_ = -1;
     QSocketNotifier* incoming_ = nullptr;
+    QTimer* retry_ = nullptr;
+    int clients_ = 0;
     QString boundPath_;
     quint64 boundDevice_ = 0;
     quint64 boundInode_ = 0;

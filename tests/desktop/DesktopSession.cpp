@@ -123,6 +123,14 @@ DesktopSession::~DesktopSession() {
     }
 }
 
+bool DesktopSession::killServer() {
+    if (server_ == nullptr || server_->state() == QProcess::NotRunning) {
+        return false;
+    }
+    server_->kill();
+    return server_->waitForFinished(10000);
+}
+
 bool DesktopSession::startServer(QSize screen) {
     server_ = std::make_unique<QProcess>();
     server_->setStandardErrorFile(home_.filePath(QStringLiteral("xvfb.log")));

@@ -67,6 +67,8 @@ class DesktopSession {
     // Asks the running program to close, as its close box does, and waits for it to end with 0.
     bool closeProgram(QProcess& program);
     bool screenshot(const QString& path) const;
+    // Kills the X server with SIGKILL, as a crash takes it away, and waits for it to end.
+    bool killServer();
 
   private:
     QProcessEnvironment environment() const;

@@ -1,6 +1,8 @@
 // The real program ended by the signals a session sends at its end (SIGTERM at logout and
-// shutdown, SIGHUP from a closed terminal, SIGINT from Ctrl+C): it closes as through 終了, so
-// the settings are saved, the lock is released and the exit code is 0.
+// shutdown, SIGHUP from a closed terminal, SIGINT from Ctrl+C), alone or two back to back (a
+// session scope stopped by systemd gets SIGTERM and then SIGHUP; a closed terminal may send
+// SIGHUP twice): it closes as through 終了, so the settings are saved, the lock is released and
+// the exit code is 0.
 
 #include "platform/SingleInstanceGuard.h"
 #include "tests/faults/FaultTestSupport.h"
@@ -23,7 +25,25 @@ const QByteArray kOldSettings = "; written by hand\n"
 struct SignalCase {
     const char* name;
     int signalNumber;
+    int thenSignalNumber; // 0: none
 };
+
+// Whether signalNumber waits to be delivered to process pid.
+bool SignalPending(pid_t pid, int signalNumber) {
+    const std::optional<QByteArray> status = ReadFile(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status) {
+        return false;
+    }
+    for (const QByteArray& line : status->split('\n')) {
+        if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) {
+            const qulonglong pending = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            if ((pending & (1ULL << (signalNumber - 1))) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 void PrintTo(const SignalCase& signalCase, std::ostream* out) {
     *out << signalCase.name;
@@ -45,7 +65,16 @@ TEST_P(TerminationSignalTest, ClosesTheWindowTheNormalWay) {
     const QString lock = SingleInstanceGuard::LockFilePath(InstanceName());
     ASSERT_TRUE(QFileInfo::exists(lock));
 
-    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), GetParam().signalNumber), 0);
+    const auto pid = static_cast<pid_t>(program.processId());
+    ASSERT_EQ(::kill(pid, GetParam().signalNumber), 0);
+    if (GetParam().thenSignalNumber != 0) {
+        // The same signal again while the first is still pending would be merged with it.
+        if (GetParam().thenSignalNumber == GetParam().signalNumber) {
+            ASSERT_TRUE(WaitUntil([&] { return !SignalPending(pid, GetParam().signalNumber); }));
+        }
+        // The program may have closed already: that is no fault.
+        ::kill(pid, GetParam().thenSignalNumber);
+    }
     EXPECT_TRUE(EndedCleanly(program));
 
     const QByteArray saved = ReadFile(sandbox.settingsPath()).value_or(QByteArray());
@@ -64,8 +93,12 @@ TEST_P(TerminationSignalTest, ClosesTheWindowTheNormalWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalTest,
-                         ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT},
-                                           SignalCase{"Hangup", SIGHUP}),
+                         ::testing::Values(SignalCase{"Term", SIGTERM, 0},
+                                           SignalCase{"Int", SIGINT, 0},
+                                           SignalCase{"Hangup", SIGHUP, 0},
+                                           SignalCase{"TermThenHangup", SIGTERM, SIGHUP},
+                                           SignalCase{"HangupThenHangup", SIGHUP, SIGHUP},
+                                           SignalCase{"IntThenTerm", SIGINT, SIGTERM}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -80,7 +80,8 @@ QProcess& UserSandbox::launch(const QString& program, const QStringList& argumen
     }
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(home_.path());
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setProcessChannelMode(keepErrors_ ? QProcess::SeparateChannels
+                                               : QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
     if (RunningAsRoot()) {
         process->setChildProcessModifier([] {
@@ -98,8 +99,8 @@ void UserSandbox::setEnvironment(const QString& name, const QString& value) {
     environmentChanges_.emplace_back(name, value);
 }
 
-QProcess& UserSandbox::start(const QString& program) {
-    return launch(program, {});
+QProcess& UserSandbox::start(const QString& program, const QStringList& arguments) {
+    return launch(program, arguments);
 }
 
 bool UserSandbox::send(const char* request) const {

@@ -35,7 +35,9 @@ class UserSandbox {
 
     // Starts program as the user in the home, with HOME set and no XDG_CONFIG_HOME, then the
     // changes below applied.
-    QProcess& start(const QString& program);
+    QProcess& start(const QString& program, const QStringList& arguments = {});
+    // Later starts keep their standard error apart, to be read from the process.
+    void keepStandardError() { keepErrors_ = true; }
     // Sets (or, with a null value, removes) a variable in the environment of later starts.
     void setEnvironment(const QString& name, const QString& value);
     // Until the running instance answers the user's raise request.
@@ -52,6 +54,7 @@ class UserSandbox {
     QTemporaryDir home_;
     QString channelPeer_;
     std::vector<std::pair<QString, QString>> environmentChanges_;
+    bool keepErrors_ = false;
     mutable std::vector<std::unique_ptr<QProcess>> processes_;
     bool valid_ = false;
 };

@@ -1,11 +1,20 @@
-// Test helper: "listen NAME" answers on a WindowChannel and prints each request it gets (and
-// ends after "close"; a raise with a token prints "raise TOKEN"); "send NAME raise|close [TOKEN]"
-// sends one request (a raise with TOKEN) and prints whether it was taken.
+// Test helper: "listen NAME [SPARE]" answers on a WindowChannel and prints each request it gets
+// (and ends after "close"; a raise with a token prints "raise TOKEN"), with no more than SPARE
+// descriptors left to open when SPARE is given; "send NAME raise|close [TOKEN]" sends one request
+// (a raise with TOKEN) and prints whether it was taken.
 #include "platform/WindowChannel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
+#include <algorithm>
 #include <cstdio>
+
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using tavrene::WindowChannel;
 
@@ -14,6 +23,34 @@ namespace {
 void PrintLine(const char* text) {
     std::printf("%s\n", text);
     std::fflush(stdout);
+}
+
+// Lowers the limit of open descriptors and takes all free ones below it but spare.
+bool LeaveSpareDescriptors(int spare) {
+    int highest = 0;
+    const QStringList open =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString& entry : open) {
+        highest = std::max(highest, entry.toInt());
+    }
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return false;
+    }
+    limit.rlim_cur = static_cast<rlim_t>(highest + 1 + spare);
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return false;
+    }
+    // Inherited descriptors may leave gaps below the highest: fill them all, then free spare.
+    std::vector<int> taken;
+    for (int descriptor = 0; (descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+        taken.push_back(descriptor);
+    }
+    for (int i = 0; i < spare && !taken.empty(); ++i) {
+        ::close(taken.back());
+        taken.pop_back();
+    }
+    return true;
 }
 
 } // namespace
@@ -39,6 +76,9 @@ int main(int argc, char** argv) {
     if (!channel.listen()) {
         PrintLine("busy");
         return 3;
+    }
+    if (arguments.size() == 4 && !LeaveSpareDescriptors(arguments[3].toInt())) {
+        return 4;
     }
     QObject::connect(&channel, &WindowChannel::raiseRequested, &app, [](const QByteArray& token) {
         PrintLine(token.isEmpty() ? "raise" : ("raise " + token).constData());

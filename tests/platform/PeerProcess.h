@@ -20,6 +20,7 @@ class PeerProcess {
     void closeInput() { process_.closeWriteChannel(); }
     void kill();
     bool running() const { return process_.state() != QProcess::NotRunning; }
+    qint64 processId() const { return process_.processId(); }
 
   private:
     QProcess process_;

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 
 using namespace tavrene;
 
@@ -22,7 +24,7 @@ QList<QVariant> RaiseAndWait(TerminationSignals& watch, int signalNumber) {
 class TerminationSignalsTest : public ::testing::TestWithParam<int> {};
 
 // The death tests run in a child process started afresh, which has its own application object.
-TEST_P(TerminationSignalsTest, FirstSignalIsReportedInTheLoopAndASecondEndsTheProcess) {
+TEST_P(TerminationSignalsTest, MoreSignalsWhileTheCloseRunsAreNotReportedAndEndNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const int signalNumber = GetParam();
     EXPECT_EXIT(
@@ -30,10 +32,34 @@ TEST_P(TerminationSignalsTest, FirstSignalIsReportedInTheLoopAndASecondEndsThePr
             TerminationSignals watch(nullptr);
             if (!watch.isWatching())
                 std::_Exit(3);
-            const QList<QVariant> report = RaiseAndWait(watch, signalNumber);
-            if (report.size() != 1 || report.front().toInt() != signalNumber)
+            QSignalSpy spy(&watch, &TerminationSignals::terminationRequested);
+            // Back to back, before the loop has seen the first, and then once it has.
+            ::raise(signalNumber);
+            ::raise(SIGHUP);
+            ::raise(SIGTERM);
+            spy.wait(5000);
+            ::raise(SIGINT);
+            ::raise(signalNumber);
+            QTest::qWait(200); // the loop reads what came
+            if (spy.size() != 1 || spy.front().front().toInt() != signalNumber)
                 std::_Exit(4);
-            // Still alive after the first; the second one, while closing, is the end.
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_P(TerminationSignalsTest, ARepeatWhenTheCloseHangsEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int signalNumber = GetParam();
+    EXPECT_EXIT(
+        {
+            TerminationSignals watch(nullptr, std::chrono::milliseconds(100));
+            if (!watch.isWatching())
+                std::_Exit(3);
+            if (RaiseAndWait(watch, signalNumber).size() != 1)
+                std::_Exit(4);
+            // The close is stuck: no events are answered past the time it had.
+            ::usleep(300 * 1000);
             ::raise(SIGTERM);
             std::_Exit(5);
         },

@@ -1,10 +1,13 @@
 // The print command through a real print queue: CUPS with the cups-pdf backend, which writes
-// every job as a PDF file into the user's ~/PDF folder.
+// every job as a PDF file into the user's ~/PDF folder. The queue is the test's own, under a name
+// of this run, and goes again when the test ends, however it ends: left behind, it would stand
+// first in the user's print dialog.
 
 #include "PrintTestSupport.h"
 
 #include "print/PrintController.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,7 +31,6 @@ namespace {
 using test::BuiltMonth;
 using test::CollectedMessages;
 
-const QString kQueue = QStringLiteral("TavreneTestPDF");
 const QString kPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
 
 // Runs a command; its exit code, or -1 when it could not run.
@@ -51,9 +53,13 @@ bool SchedulerRunning() {
            output.contains(QStringLiteral("scheduler is running"));
 }
 
+bool QueueExists(const QString& queue) {
+    return Run(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue}) == 0;
+}
+
 // Starts the scheduler when it does not run and adds the cups-pdf queue; an empty string when
 // all is ready, else why not.
-QString PrepareQueue() {
+QString PrepareQueue(const QString& queue) {
     if (!QFile::exists(kPpd)) {
         return QStringLiteral("printer-driver-cups-pdf is not installed");
     }
@@ -68,13 +74,36 @@ QString PrepareQueue() {
     }
     QString output;
     if (Run(QStringLiteral("lpadmin"),
-            {QStringLiteral("-p"), kQueue, QStringLiteral("-E"), QStringLiteral("-v"),
+            {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
              QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), kPpd},
             &output) != 0) {
         return QStringLiteral("lpadmin failed: ") + output;
     }
     return QString();
 }
+
+// A cups-pdf queue for the length of a scope.
+class TestQueue {
+  public:
+    TestQueue()
+        : name_(QStringLiteral("TavreneTestPDF-%1").arg(QCoreApplication::applicationPid())),
+          notReady_(PrepareQueue(name_)) {}
+    ~TestQueue() {
+        if (QueueExists(name_)) {
+            Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name_});
+        }
+    }
+    TestQueue(const TestQueue&) = delete;
+    TestQueue& operator=(const TestQueue&) = delete;
+
+    const QString& name() const { return name_; }
+    // Empty when the queue is there, else why not.
+    const QString& notReady() const { return notReady_; }
+
+  private:
+    QString name_;
+    QString notReady_;
+};
 
 // The length of the longest run of inked pixels in any row. The queue's converter may resample
 // the page, which turns one-pixel black lines grey, so any clearly inked pixel counts.
@@ -97,9 +126,9 @@ QStringList PdfFiles(const QDir& folder) {
 // With a real queue chosen no file is named; the platform's dialog proposes the job's title
 // as the file to print to, in its own folder.
 TEST(CupsPrintTest, ThePrintDialogProposesTheJobsTitleForAFile) {
-    const QString notReady = PrepareQueue();
-    if (!notReady.isEmpty()) {
-        GTEST_SKIP() << notReady.toStdString();
+    const TestQueue added;
+    if (!added.notReady().isEmpty()) {
+        GTEST_SKIP() << added.notReady().toStdString();
     }
     QWidget window;
     PrintState state;
@@ -108,7 +137,7 @@ TEST(CupsPrintTest, ThePrintDialogProposesTheJobsTitleForAFile) {
     auto* controller =
         new PrintController(&window, state, previewBounds, [&] { return month.Source(false); });
     controller->start();
-    controller->printer().setPrinterName(kQueue);
+    controller->printer().setPrinterName(added.name());
     ASSERT_EQ(controller->printer().outputFormat(), QPrinter::NativeFormat);
     QString proposed;
     test::WhenModalOf<QPrintDialog>([&](QPrintDialog* dialog) {
@@ -124,12 +153,9 @@ TEST(CupsPrintTest, ThePrintDialogProposesTheJobsTitleForAFile) {
         << proposed.toStdString();
 }
 
-TEST(CupsPrintTest, ThePrintCommandReachesARealQueueAndItsPdfHoldsThePage) {
-    const QString notReady = PrepareQueue();
-    if (!notReady.isEmpty()) {
-        GTEST_SKIP() << notReady.toStdString();
-    }
-    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(kQueue));
+// Prints the month through queue and checks what the queue wrote.
+void PrintThroughQueue(const QString& queue) {
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue));
 
     const QDir output(QDir::homePath() + QStringLiteral("/PDF"));
     const QStringList before = PdfFiles(output);
@@ -142,13 +168,13 @@ TEST(CupsPrintTest, ThePrintCommandReachesARealQueueAndItsPdfHoldsThePage) {
     auto* controller =
         new PrintController(&window, state, previewBounds, [&] { return month.Source(true); });
     controller->start();
-    controller->setPrintDialog([](QPrinter& printer, QWidget*) {
-        printer.setPrinterName(kQueue);
+    controller->setPrintDialog([queue](QPrinter& printer, QWidget*) {
+        printer.setPrinterName(queue);
         return true;
     });
     controller->PrintCommand();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
-    EXPECT_EQ(controller->printer().printerName(), kQueue);
+    EXPECT_EQ(controller->printer().printerName(), queue);
     EXPECT_GT(state.Metrics.PixelsPerInchX, 0);
 
     // The queue works on its own time: wait for the new file.
@@ -195,9 +221,22 @@ TEST(CupsPrintTest, ThePrintCommandReachesARealQueueAndItsPdfHoldsThePage) {
     // cups-pdf names the file after the job's title.
     EXPECT_TRUE(QFileInfo(written).fileName().startsWith(QStringLiteral("Tavrene_2013")))
         << written.toStdString();
-    if (!HasFailure()) {
+    if (!::testing::Test::HasFailure()) {
         QFile::remove(written);
     }
+}
+
+TEST(CupsPrintTest, ThePrintCommandReachesARealQueueAndItsPdfHoldsThePage) {
+    QString queue;
+    {
+        const TestQueue added;
+        if (!added.notReady().isEmpty()) {
+            GTEST_SKIP() << added.notReady().toStdString();
+        }
+        queue = added.name();
+        PrintThroughQueue(queue);
+    }
+    EXPECT_FALSE(QueueExists(queue)) << "the test's queue is still installed";
 }
 
 } // namespace
