@@ -5,7 +5,9 @@
 #include "PageTestSupport.h"
 
 #include "render/DayCellLayout.h"
+#include "render/HoverHitTest.h"
 #include "render/PageLayout.h"
+#include "render/PageTexts.h"
 
 #include <QPainter>
 
@@ -196,4 +198,73 @@ TEST(AlmanacPage, PhasesAreDrawnAsLitAndDarkHalves) {
         EXPECT_EQ(probe(day, -1) < 128, darkLeft) << "phase " << int(phase.phase);
         EXPECT_EQ(probe(day, 1) < 128, darkRight) << "phase " << int(phase.phase);
     }
+}
+
+namespace {
+
+// The tip with the pointer in the middle of a day's first place of the part (and kind).
+std::u16string TipOver(const BuiltMonth& m, int day, CellPart part, int kind = -1) {
+    const PageSource source = m.FullSource();
+    const DayCell& cell =
+        m.grid.cells[static_cast<std::size_t>(m.Row(day) * kGridColumns + m.Column(day))];
+    const DayCellLayout layout = LayOutDayCell(source, cell);
+    constexpr int kGridTop = 112; // with the sexagenary names
+    for (int i = 0; i < layout.count; ++i) {
+        const CellPlace& place = layout.places[static_cast<std::size_t>(i)];
+        if (place.part == part && (kind < 0 || place.kind == kind)) {
+            const int x = calendarOrigin.x + m.Column(day) * CELL_SIZE +
+                          (place.box.left + place.box.right) / 2;
+            const int y =
+                kGridTop + m.Row(day) * CELL_SIZE + (place.box.top + place.box.bottom) / 2;
+            const TipDecision decision = HitTestHoverTip(source, kGridTop, x, y);
+            return decision.action == TipAction::Show ? TipText(decision) : u"(none)";
+        }
+    }
+    return u"(no such place)";
+}
+
+} // namespace
+
+TEST(AlmanacPage, TipsExplainWhatTheAlmanacShows) {
+    const BuiltMonth january(2027, 1);
+    // 満月 at 21:17 JST; the 正午月齢 of that day.
+    EXPECT_TRUE(TipOver(january, 22, CellPart::Moon) == u"満月 21:17 月齢 14.3");
+    EXPECT_TRUE(TipOver(january, 22, CellPart::DayNumber) == u"月齢 14.3");
+    EXPECT_TRUE(TipOver(january, 23, CellPart::DayNumber) == u"月齢 15.3");
+
+    const BuiltMonth march(2026, 3);
+    EXPECT_TRUE(TipOver(march, 5, CellPart::Senjitsu, int(Senjitsu::Tensha)) == u"天赦日");
+    EXPECT_TRUE(TipOver(march, 5, CellPart::Senjitsu, int(Senjitsu::Ichiryumanbai)) ==
+                u"一粒万倍日");
+    EXPECT_TRUE(TipOver(march, 17, CellPart::Zassetsu) == u"春分の3日前");
+    // 十二直・二十八宿 need no explaining.
+    EXPECT_TRUE(TipOver(march, 5, CellPart::ChokuShuku) == u"(none)");
+
+    const BuiltMonth july(2026, 7);
+    EXPECT_TRUE(TipOver(july, 20, CellPart::Zassetsu, int(Zassetsu::DoyoIri)) ==
+                u"土用入り 7月20日 〜 8月6日");
+    const BuiltMonth september(2026, 9);
+    for (int day = 1; day <= 30; ++day) {
+        if (september.almanac.days[static_cast<std::size_t>(day - 1)].zassetsu &
+            ZassetsuBit(Zassetsu::AutumnShanichi)) {
+            EXPECT_TRUE(TipOver(september, day, CellPart::Zassetsu,
+                                int(Zassetsu::AutumnShanichi)) == u"秋分に最も近い戊の日");
+        }
+    }
+}
+
+TEST(AlmanacPage, DayReadAloudSaysWhatTheCellShows) {
+    const BuiltMonth march(2026, 3);
+    PageSource source = march.FullSource();
+    source.showEto = false;
+    source.showRokuyo = false;
+    const DayCell& cell =
+        march.grid.cells[static_cast<std::size_t>(march.Row(5) * kGridColumns + march.Column(5))];
+    const std::u16string all = DayDescription(source, cell, march.Column(5));
+    EXPECT_TRUE(all == u"3月5日 木曜日 啓蟄 月齢 15.6 一粒万倍日 天赦日 三隣亡 寅の日 閉 角")
+        << QString::fromStdU16String(all).toStdString();
+    source.almanacLayers.senjitsu = SenjitsuBit(Senjitsu::Tensha);
+    source.almanacLayers.moon = false;
+    source.almanacLayers.chokuShuku = false;
+    EXPECT_TRUE(DayDescription(source, cell, march.Column(5)) == u"3月5日 木曜日 啓蟄 天赦日");
 }
