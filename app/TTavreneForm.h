@@ -92,6 +92,8 @@ class TTavreneForm : public QMainWindow {
 
     void EyearChange();
     void EmonthChange();
+    // The grid of the shown year and month, and its almanac when the page shows any of it.
+    void buildShownMonth();
     void DrawMonthPage();
     void drawPageWhereShown(const QRect& rect);
     // Draws the page at a new zoom step; an unknown step or a page too large for the memory
@@ -143,6 +145,7 @@ class TTavreneForm : public QMainWindow {
     AppSettings settings_;
     HolidayTable holidayTable_ = kDefaultHolidayTable;
     MonthGrid monthGrid_;
+    AlmanacMonth almanacMonth_;
     QImage pageBitmap_;
     QRegion pageNotDrawn_; // at a zoom: what has not come into view since the page changed
     int gridTop_ = 0;

@@ -31,7 +31,8 @@ struct CommandRequest {
     QString file;            // FILE of the mode; "-" for standard output
     ExportSelection years;   // --export-ics: the years, --rokuyo, --sekki
     MonthSpan months;        // --print-pdf: the months
-    PageOptions pageOptions; // --print-pdf: --eto, --rokuyo, --sekki given (added to the settings')
+    PageOptions pageOptions; // --print-pdf: --eto, --rokuyo, --sekki, --zassetsu, --moon,
+                             // --senjitsu, --choku given (added to the settings')
     UsageError error = UsageError::None;
     QString subject;
 };

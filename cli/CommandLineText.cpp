@@ -1,6 +1,7 @@
 #include "cli/CommandLineText.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace tavrene {
 
@@ -11,7 +12,10 @@ QString ModeFor(const QString& option, bool japanese) {
     if (option == QStringLiteral("--years")) {
         return QStringLiteral("--export-ics");
     }
-    if (option == QStringLiteral("--months") || option == QStringLiteral("--eto")) {
+    static const QStringList printOnly = {QStringLiteral("--months"),   QStringLiteral("--eto"),
+                                          QStringLiteral("--zassetsu"), QStringLiteral("--moon"),
+                                          QStringLiteral("--senjitsu"), QStringLiteral("--choku")};
+    if (printOnly.contains(option)) {
         return QStringLiteral("--print-pdf");
     }
     return japanese ? QStringLiteral("--export-ics か --print-pdf")
@@ -50,10 +54,14 @@ QString UsageText(bool japanese) {
             "      --eto                    干支を表示する（--print-pdf）\n"
             "      --rokuyo                 六曜を加える\n"
             "      --sekki                  二十四節気を加える\n"
+            "      --zassetsu               雑節を表示する（--print-pdf）\n"
+            "      --moon                   月相を表示する（--print-pdf）\n"
+            "      --senjitsu               選日を表示する（--print-pdf）\n"
+            "      --choku                  十二直・二十八宿を表示する（--print-pdf）\n"
             "\n"
-            "--print-pdf では設定ファイルの干支・六曜・二十四節気の設定に従い、\n"
-            "--eto・--rokuyo・--sekki "
-            "はそれを今回だけ有効にします。設定ファイルは書き換えません。\n"
+            "--print-pdf では設定ファイルの干支・六曜・二十四節気・雑節・月相・選日・\n"
+            "十二直・二十八宿の設定に従い、それぞれのオプションはそれを今回だけ有効にします。\n"
+            "設定ファイルは書き換えません。\n"
             "終了ステータス: 0 成功、1 ファイルを書き込めなかった、2 引数の誤り。\n");
     }
     return QStringLiteral(
@@ -74,10 +82,14 @@ QString UsageText(bool japanese) {
         "      --eto                    show the sexagenary names (--print-pdf)\n"
         "      --rokuyo                 add each day's rokuyo\n"
         "      --sekki                  add the 24 solar terms\n"
+        "      --zassetsu               show the zassetsu (--print-pdf)\n"
+        "      --moon                   show the moon's phases (--print-pdf)\n"
+        "      --senjitsu               show the senjitsu (--print-pdf)\n"
+        "      --choku                  show the juni-choku and 28 mansions (--print-pdf)\n"
         "\n"
         "--print-pdf draws what the settings file asks for (sexagenary names, rokuyo,\n"
-        "solar terms); --eto, --rokuyo and --sekki turn them on for this run. The settings\n"
-        "file is never written.\n"
+        "solar terms and the almanac's layers); each of the options above turns its part on\n"
+        "for this run. The settings file is never written.\n"
         "Exit status: 0 on success, 1 if the file cannot be written, 2 for wrong arguments.\n");
 }
 

@@ -30,6 +30,7 @@ struct PageSource {
     bool showSekki = false;                // 二十四節気 names
     AlmanacLayers almanacLayers;           // what of the almanac each day cell shows
     const AlmanacMonth* almanac = nullptr; // the month's; required when almanacLayers shows any
+    AlmanacRules almanacRules;             // how it was reckoned, for the other months of a print
 };
 
 // Where and how large the printed page goes.

@@ -148,6 +148,7 @@ TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
          "C.UTF-8",
          2,
          "tavrene: --eto needs --print-pdf (see tavrene --help)"},
+        {{"--moon"}, "C.UTF-8", 2, "tavrene: --moon needs --print-pdf (see tavrene --help)"},
         {{"--rokuyo"},
          "ja_JP.UTF-8",
          2,
@@ -188,7 +189,8 @@ TEST_F(CommandLineTest, HelpAndVersionInTheLocaleLanguage) {
     EXPECT_EQ(english.exitCode, 0);
     EXPECT_TRUE(english.out.startsWith(QStringLiteral("Usage: tavrene [OPTION]...\n")));
     for (const char* option : {"--export-ics FILE", "--years FIRST[-LAST]", "--print-pdf FILE",
-                               "--months YYYY-MM[..YYYY-MM]", "--eto", "--rokuyo", "--sekki"}) {
+                               "--months YYYY-MM[..YYYY-MM]", "--eto", "--rokuyo", "--sekki",
+                               "--zassetsu", "--moon", "--senjitsu", "--choku"}) {
         EXPECT_TRUE(english.out.contains(QString::fromLatin1(option))) << option;
     }
     const Outcome japanese = run({QStringLiteral("-h")}, QStringLiteral("ja_JP.UTF-8"));
@@ -306,6 +308,29 @@ TEST_F(CommandLineTest, PrintsTheCurrentMonthByDefault) {
         text.startsWith(QStringLiteral("%1\n\n%2年\n").arg(today.month()).arg(today.year())))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(" 年"))) << text.toStdString(); // the 干支 of the year
+}
+
+// The almanac's flags draw their layers for this run; the kinds of 選日 stay the settings file's.
+TEST_F(CommandLineTest, AlmanacFlagsDrawTheirLayers) {
+    QFile ini(dir_.filePath(QStringLiteral("Tavrene.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Option]\nSenjitsuKinds=1024\n"); // 寅の日 only
+    ini.close();
+    const auto page = [this](const QStringList& flags) {
+        EXPECT_EQ(run(QStringList{"--print-pdf", "a.pdf", "--months", "2027-01"} + flags).exitCode,
+                  0);
+        return PdfPageText(work(QStringLiteral("a.pdf")), 1);
+    };
+    const QString plain = page({});
+    const QString almanac = page({"--zassetsu", "--moon", "--senjitsu", "--choku"});
+    // 土用入り on 17 January, 寅の日 every twelve days, 十二直・二十八宿 in every cell.
+    for (const char* text : {"土用入り", "寅の日", "建"}) {
+        EXPECT_FALSE(plain.contains(QString::fromUtf8(text))) << text;
+        EXPECT_TRUE(almanac.contains(QString::fromUtf8(text))) << text;
+    }
+    EXPECT_FALSE(almanac.contains(QStringLiteral("万倍")));
+    EXPECT_EQ(page({"--zassetsu"}).count(QStringLiteral("土用")),
+              almanac.count(QStringLiteral("土用")));
 }
 
 // The page sits at the margins of the settings file: 150 and 250 tenths of a millimetre from
