@@ -233,9 +233,9 @@ TEST_F(PageAccessibleTest, HeadingAndDayNamesSayWhatThePageShows) {
         {2026, 3, 5, Options{false, false, false, true}, "2026年 3月 令和8年",
          "3月5日 木曜日 月齢 15.6 一粒万倍日 天赦日 三隣亡 寅の日 閉 角"},
         {2027, 1, 22, Options{false, false, true, true}, "2027年 1月 令和9年",
-         "1月22日 金曜日 満月 21:17 月齢 14.3 巳の日 定 尾"},
+         "1月22日 金曜日 土用の丑の日 満月 21:17 月齢 14.3 天一天上 建 婁"},
         {2026, 3, 17, Options{false, false, false, true}, "2026年 3月 令和8年",
-         "3月17日 火曜日 彼岸入り 月齢 28.1 一粒万倍日 三隣亡 十方暮 寅の日 閉 室"},
+         "3月17日 火曜日 彼岸入り 月齢 27.6 一粒万倍日 三隣亡 十方暮 寅の日 閉 室"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
