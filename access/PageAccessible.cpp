@@ -1,5 +1,6 @@
 #include "access/PageAccessible.h"
 
+#include "access/PageBlankCellAccessible.h"
 #include "access/PageCellAccessible.h"
 #include "access/PageCursor.h"
 #include "render/PagePaintBox.h"
@@ -72,7 +73,27 @@ QString PageAccessible::text(QAccessible::Text t) const {
 
 int PageAccessible::childCount() const {
     const int days = daysInMonth();
-    return days > 0 ? kFirstDayChild + days : 0;
+    return days > 0 ? kFirstDayChild + days + blankCount() : 0;
+}
+
+// The grid's places without a day of the month, in the shown rows: before the 1st, then after
+// the last day. They are the last children, each a blank cell.
+int PageAccessible::blankCount() const {
+    return rowCount() * kGridColumns - daysInMonth();
+}
+
+int PageAccessible::firstBlankChild() const {
+    return kFirstDayChild + daysInMonth();
+}
+
+int PageAccessible::blankPlace(int blank) const {
+    const int before = source().grid->firstWeekday - 1;
+    return blank < before ? blank : blank + daysInMonth();
+}
+
+int PageAccessible::blankChild(int place) const {
+    const int before = source().grid->firstWeekday - 1;
+    return firstBlankChild() + (place < before ? place : place - daysInMonth());
 }
 
 // The cells of an earlier month or option are dropped before a new one is handed out, also
@@ -108,14 +129,28 @@ QAccessibleInterface* PageAccessible::child(int index) const {
         cell = new PageCellAccessible(self, Kind::Heading, 0);
     } else if (index < kFirstDayChild) {
         cell = new PageCellAccessible(self, Kind::Weekday, index - kFirstWeekdayChild);
-    } else {
+    } else if (index < firstBlankChild()) {
         cell = new PageCellAccessible(self, Kind::Day, index - kFirstDayChild + 1);
+    } else {
+        return blank(index);
     }
     children_.insert(index, QAccessible::registerAccessibleInterface(cell));
     return cell;
 }
 
+QAccessibleInterface* PageAccessible::blank(int index) const {
+    const int place = blankPlace(index - firstBlankChild());
+    auto* cell = new PageBlankCellAccessible(const_cast<PageAccessible*>(this),
+                                             place / kGridColumns, place % kGridColumns);
+    children_.insert(index, QAccessible::registerAccessibleInterface(cell));
+    return cell;
+}
+
 int PageAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (const auto* blank = dynamic_cast<const PageBlankCellAccessible*>(child)) {
+        const bool ours = blank->parent() == this && blank->isValid();
+        return ours ? blankChild(blank->rowIndex() * kGridColumns + blank->columnIndex()) : -1;
+    }
     const auto* cell = dynamic_cast<const PageCellAccessible*>(child);
     if (cell == nullptr || cell->parent() != this || !cell->isValid()) {
         return -1;
@@ -169,8 +204,9 @@ QAccessibleInterface* PageAccessible::cellAt(int row, int column) const {
         return nullptr;
     }
     const PageSource page = source();
-    const int day = page.grid->cells[static_cast<std::size_t>(row * kGridColumns + column)].day;
-    return day >= 1 && day <= daysInMonth() ? child(DayChildIndex(day)) : nullptr;
+    const int place = row * kGridColumns + column;
+    const int day = page.grid->cells[static_cast<std::size_t>(place)].day;
+    return child(day >= 1 && day <= daysInMonth() ? DayChildIndex(day) : blankChild(place));
 }
 
 // The current day is the table's selection, as in a date picker.

@@ -1,7 +1,7 @@
 #pragma once
 // The month page as assistive tools read it: a table whose caption is the heading, with the
 // seven weekdays as column headers and one cell per day of the month in its week row and
-// weekday column (the grid's cells outside the month are not cells). Its texts are the page's
+// weekday column; the grid's places outside the month are blank cells. Its texts are the page's
 // own (render/PageTexts.h), its model the MonthGrid, its cell bounds the layout's boxes mapped
 // by the paint box.
 
@@ -21,7 +21,8 @@ class PageAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     explicit PageAccessible(PagePaintBox* paintBox);
     ~PageAccessible() override;
 
-    // Children: the heading, the weekdays Sunday first, then the days from the 1st.
+    // Children: the heading, the weekdays Sunday first, the days from the 1st, then the blank
+    // cells.
     static constexpr int kHeadingChild = 0;
     static constexpr int kFirstWeekdayChild = 1;
     static constexpr int kFirstDayChild = kFirstWeekdayChild + kGridColumns;
@@ -68,6 +69,12 @@ class PageAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   private:
     PagePaintBox* paintBox() const;
     void dropCells() const;
+    QAccessibleInterface* blank(int index) const;
+    int blankCount() const;
+    int firstBlankChild() const;
+    // The grid place (row * 7 + column) of the blank cell numbered blank, and back to its child.
+    int blankPlace(int blank) const;
+    int blankChild(int place) const;
     void dropStaleCells() const;
 
     // The children made so far, by index, registered with QAccessible, which owns them.

@@ -70,7 +70,9 @@ int PageCursor::startDay(const PageSource& source) const {
 
 void PageCursor::pageChanged() {
     const PageSource source = source_();
-    if (source.year != year_ || source.month != month_) {
+    const bool shownBefore = year_ != 0;
+    const bool newMonth = source.year != year_ || source.month != month_;
+    if (newMonth) {
         year_ = source.year;
         month_ = source.month;
         currentDay_ = startDay(source);
@@ -82,6 +84,20 @@ void PageCursor::pageChanged() {
     QAccessibleTableModelChangeEvent reset(paintBox(),
                                            QAccessibleTableModelChangeEvent::ModelReset);
     QAccessible::updateAccessibility(&reset);
+    if (newMonth && shownBefore) {
+        announceNewMonth();
+    }
+}
+
+// Whatever changed the month (keys, wheel, menu, the edits), the table's name says the new
+// one; while the page has the keyboard, the reader goes on at the current day of the new
+// month, as after an arrow key. A page without the keyboard announces its day when it gets it.
+void PageCursor::announceNewMonth() {
+    QAccessibleEvent name(paintBox(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    if (hasKeyboardFocus()) {
+        announceCurrentDay();
+    }
 }
 
 bool PageCursor::eventFilter(QObject* watched, QEvent* event) {

@@ -48,6 +48,7 @@ class PageCursor : public QObject {
     void moveBy(int days);
     void showCurrentDay();
     void announceCurrentDay();
+    void announceNewMonth();
     int startDay(const PageSource& source) const;
 
     std::function<PageSource()> source_;

@@ -33,7 +33,9 @@ QString ExportCommand::ProposedFileName(int firstYear, int lastYear) {
 }
 
 void ExportCommand::run(int displayedYear) {
-    ExportSelection selection{displayedYear, displayedYear, false, false};
+    ExportSelection selection;
+    selection.firstYear = displayedYear;
+    selection.lastYear = displayedYear;
     TExportForm form(window_, selection);
     if (form.exec() != QDialog::Accepted) {
         return;

@@ -24,12 +24,8 @@ MonthNavigator::MonthNavigator(const Controls& controls, QDate today, Zoom zoom,
 }
 
 QAction* MonthNavigator::addCommand(QMenu* menu, const QString& text, const char* name) {
-    QAction* action = menu != nullptr ? menu->addAction(text) : new QAction(text, this);
+    QAction* action = menu->addAction(text);
     action->setObjectName(QLatin1String(name));
-    if (menu == nullptr) {
-        // Not in the menu, yet a shortcut of the window's.
-        controls_.window->addAction(action);
-    }
     return action;
 }
 
@@ -39,6 +35,10 @@ void MonthNavigator::createActions(QMenu* view) {
     previous->setShortcut(QKeySequence(Qt::Key_PageUp));
     QAction* next = addCommand(view, QStringLiteral("次の月(&N)"), "MMVInext");
     next->setShortcut(QKeySequence(Qt::Key_PageDown));
+    QAction* previousYear = addCommand(view, QStringLiteral("前の年(&R)"), "MMVIpreviousyear");
+    previousYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    QAction* nextYear = addCommand(view, QStringLiteral("次の年(&X)"), "MMVInextyear");
+    nextYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     // Inside the year and month edits Home stays theirs (the start of the text): a line edit
     // claims it before any shortcut.
     QAction* today = addCommand(view, QStringLiteral("今月(&T)"), "MMVItoday");
@@ -51,11 +51,6 @@ void MonthNavigator::createActions(QMenu* view) {
     zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     QAction* zoomReset = addCommand(view, QStringLiteral("100%(&Z)"), "MMVIzoomreset");
     zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-
-    QAction* previousYear = addCommand(nullptr, QStringLiteral("前の年"), "previousYear");
-    previousYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    QAction* nextYear = addCommand(nullptr, QStringLiteral("次の年"), "nextYear");
-    nextYear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
 
     connect(previous, &QAction::triggered, this, [this] { stepMonths(-1); });
     connect(next, &QAction::triggered, this, [this] { stepMonths(1); });

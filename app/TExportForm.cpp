@@ -31,14 +31,17 @@ void TExportForm::createControls() {
     SPlast = MakeNumberBox(this, kFirstExportYear, kLastExportYear, selection_.lastYear,
                            QStringLiteral("最後の年"), QStringLiteral("年"));
     SPlast->setObjectName(QStringLiteral("SPlast"));
-    Crokuyo = new QCheckBox(QStringLiteral("六曜を加える(&R)"), this);
-    Crokuyo->setObjectName(QStringLiteral("Crokuyo"));
-    Crokuyo->setAccessibleName(QStringLiteral("六曜を加える"));
-    Crokuyo->setChecked(selection_.rokuyo);
-    Csekki = new QCheckBox(QStringLiteral("二十四節気を加える(&S)"), this);
-    Csekki->setObjectName(QStringLiteral("Csekki"));
-    Csekki->setAccessibleName(QStringLiteral("二十四節気を加える"));
-    Csekki->setChecked(selection_.solarTerms);
+    Crokuyo =
+        makeAddBox(QStringLiteral("Crokuyo"), QStringLiteral("六曜"), u'R', selection_.rokuyo);
+    Csekki = makeAddBox(QStringLiteral("Csekki"), QStringLiteral("二十四節気"), u'S',
+                        selection_.solarTerms);
+    Czassetsu =
+        makeAddBox(QStringLiteral("Czassetsu"), QStringLiteral("雑節"), u'Z', selection_.zassetsu);
+    Cmoon = makeAddBox(QStringLiteral("Cmoon"), QStringLiteral("月相"), u'M', selection_.moon);
+    Csenjitsu =
+        makeAddBox(QStringLiteral("Csenjitsu"), QStringLiteral("選日"), u'J', selection_.senjitsu);
+    Cchoku = makeAddBox(QStringLiteral("Cchoku"), QStringLiteral("十二直・二十八宿"), u'C',
+                        selection_.choku);
 
     auto* years = new QHBoxLayout;
     years->addWidget(SPfirst);
@@ -56,8 +59,9 @@ void TExportForm::createControls() {
     // Wide enough for the whole title beside the frame's buttons.
     buttons->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 140);
     layout->addLayout(form);
-    layout->addWidget(Crokuyo);
-    layout->addWidget(Csekki);
+    for (QCheckBox* box : {Crokuyo, Csekki, Czassetsu, Cmoon, Csenjitsu, Cchoku}) {
+        layout->addWidget(box);
+    }
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -74,9 +78,27 @@ void TExportForm::createControls() {
     });
 }
 
+QCheckBox* TExportForm::makeAddBox(const QString& objectName, const QString& what, QChar mnemonic,
+                                   bool checked) {
+    const QString text = QStringLiteral("%1を加える").arg(what);
+    auto* box = new QCheckBox(QStringLiteral("%1(&%2)").arg(text, mnemonic), this);
+    box->setObjectName(objectName);
+    box->setAccessibleName(text);
+    box->setChecked(checked);
+    return box;
+}
+
 void TExportForm::accept() {
-    selection_ = ExportSelection{SPfirst->value(), SPlast->value(), Crokuyo->isChecked(),
-                                 Csekki->isChecked()};
+    ExportSelection chosen = selection_;
+    chosen.firstYear = SPfirst->value();
+    chosen.lastYear = SPlast->value();
+    chosen.rokuyo = Crokuyo->isChecked();
+    chosen.solarTerms = Csekki->isChecked();
+    chosen.zassetsu = Czassetsu->isChecked();
+    chosen.moon = Cmoon->isChecked();
+    chosen.senjitsu = Csenjitsu->isChecked();
+    chosen.choku = Cchoku->isChecked();
+    selection_ = chosen;
     QDialog::accept();
 }
 

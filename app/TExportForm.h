@@ -1,5 +1,6 @@
 #pragma once
-// The dialog of 「iCalendar 形式で書き出す」: the years and whether to add 六曜 and 二十四節気.
+// The dialog of 「iCalendar 形式で書き出す」: the years and whether to add 六曜, 二十四節気, 雑節,
+// the moon's phases, 選日, and 十二直 with 二十八宿.
 
 #include "ical/CalendarEvents.h"
 
@@ -20,9 +21,16 @@ class TExportForm : public QDialog {
     QSpinBox* lastYearBox() const { return SPlast; }
     QCheckBox* rokuyoBox() const { return Crokuyo; }
     QCheckBox* sekkiBox() const { return Csekki; }
+    QCheckBox* zassetsuBox() const { return Czassetsu; }
+    QCheckBox* moonBox() const { return Cmoon; }
+    QCheckBox* senjitsuBox() const { return Csenjitsu; }
+    QCheckBox* chokuBox() const { return Cchoku; }
 
   private:
     void createControls();
+    // A check box of what to add, named for the tests and for screen readers.
+    QCheckBox* makeAddBox(const QString& objectName, const QString& what, QChar mnemonic,
+                          bool checked);
     void accept() override;
 
     ExportSelection& selection_;
@@ -30,6 +38,10 @@ class TExportForm : public QDialog {
     QSpinBox* SPlast = nullptr;
     QCheckBox* Crokuyo = nullptr;
     QCheckBox* Csekki = nullptr;
+    QCheckBox* Czassetsu = nullptr;
+    QCheckBox* Cmoon = nullptr;
+    QCheckBox* Csenjitsu = nullptr;
+    QCheckBox* Cchoku = nullptr;
 };
 
 } // namespace tavrene

@@ -3,6 +3,7 @@
 #include "ical/ICalendarWriter.h"
 #include "platform/WholeFile.h"
 
+#include <QByteArray>
 #include <QDateTime>
 
 namespace tavrene {
@@ -11,21 +12,21 @@ QString ProgramVersionLine() {
     return QStringLiteral("Tavrene " TAVRENE_VERSION_FULL);
 }
 
-QByteArray CalendarFileText(const ExportSelection& selection) {
-    CalendarHeader header;
-    header.productVersion = TAVRENE_VERSION_FULL;
-    header.stampUtc = QDateTime::currentSecsSinceEpoch();
-    const std::string text = WriteICalendar(CollectEvents(selection), header);
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+std::string CalendarFileText(const ExportSelection& selection) {
+    const CalendarHeader header =
+        HeaderFor(selection, TAVRENE_VERSION_FULL, QDateTime::currentSecsSinceEpoch());
+    return WriteICalendar(CollectEvents(selection), header);
 }
 
 bool ExportCalendarFile(const QString& path, const ExportSelection& selection, QString& error) {
-    const QByteArray text = CalendarFileText(selection);
-    if (text.isEmpty()) {
+    const std::string text = CalendarFileText(selection);
+    if (text.empty()) {
         error = QStringLiteral("libical could not build the calendar");
         return false;
     }
-    return WriteWholeFile(path, text, error);
+    // Written from where it is: a copy of the largest export would be 26 MB more to touch.
+    return WriteWholeFile(
+        path, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), error);
 }
 
 } // namespace tavrene

@@ -4,8 +4,9 @@
 
 #include "ical/CalendarEvents.h"
 
-#include <QByteArray>
 #include <QString>
+
+#include <string>
 
 namespace tavrene {
 
@@ -13,7 +14,7 @@ namespace tavrene {
 QString ProgramVersionLine();
 
 // The iCalendar text of the selection, empty when it cannot be made.
-QByteArray CalendarFileText(const ExportSelection& selection);
+std::string CalendarFileText(const ExportSelection& selection);
 
 // Writes the file whole ("-": standard output); false with a reason on failure.
 bool ExportCalendarFile(const QString& path, const ExportSelection& selection, QString& error);

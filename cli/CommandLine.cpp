@@ -102,6 +102,17 @@ CommandRequest ParseMonths(CommandRequest request, const QString& text) {
     return request;
 }
 
+// The first option with a value that is given more than once: which one is meant cannot be
+// told. A flag given twice asks for the same thing twice.
+QString RepeatedOption(const QCommandLineParser& parser, const Options& o) {
+    for (const QCommandLineOption* option : {&o.exportIcs, &o.years, &o.printPdf, &o.months}) {
+        if (parser.values(*option).size() > 1) {
+            return QStringLiteral("--") + option->names().constFirst();
+        }
+    }
+    return {};
+}
+
 // An option that belongs to the other mode, or to none when no mode is given.
 QString StrayOption(const QCommandLineParser& parser, const Options& o, CommandMode mode) {
     if (mode != CommandMode::ExportIcs && parser.isSet(o.years)) {
@@ -114,7 +125,7 @@ QString StrayOption(const QCommandLineParser& parser, const Options& o, CommandM
         return QStringLiteral("--eto");
     }
     for (const QCommandLineOption* almanac : {&o.zassetsu, &o.moon, &o.senjitsu, &o.choku}) {
-        if (mode != CommandMode::PrintPdf && parser.isSet(*almanac)) {
+        if (mode == CommandMode::Window && parser.isSet(*almanac)) {
             return QStringLiteral("--") + almanac->names().first();
         }
     }
@@ -243,6 +254,9 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
         request.mode = CommandMode::Version;
         return request;
     }
+    if (const QString repeated = RepeatedOption(parser, o); !repeated.isEmpty()) {
+        return Failure(UsageError::RepeatedOption, repeated);
+    }
     if (parser.isSet(o.exportIcs) && parser.isSet(o.printPdf)) {
         return Failure(UsageError::TwoModes, QString());
     }
@@ -260,8 +274,15 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
             return Failure(UsageError::MissingValue, QStringLiteral("--export-ics"));
         }
         request.years = ExportSelection{currentYear, currentYear, rokuyo, sekki};
+        request.years.zassetsu = parser.isSet(o.zassetsu);
+        request.years.moon = parser.isSet(o.moon);
+        request.years.senjitsu = parser.isSet(o.senjitsu);
+        request.years.choku = parser.isSet(o.choku);
         if (parser.isSet(o.years)) {
             return ParseYears(request, parser.value(o.years));
+        }
+        if (currentYear < kFirstExportYear || currentYear > kLastExportYear) {
+            return Failure(UsageError::NoDefaultYear, QString::number(currentYear));
         }
     } else if (request.mode == CommandMode::PrintPdf) {
         request.file = parser.value(o.printPdf);
@@ -275,6 +296,12 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
         request.months = MonthSpan{currentYear, currentMonth, 1};
         if (parser.isSet(o.months)) {
             return ParseMonths(request, parser.value(o.months));
+        }
+        if (!IsPrintableSpan(request.months)) {
+            return Failure(UsageError::NoDefaultMonth,
+                           QStringLiteral("%1-%2")
+                               .arg(currentYear)
+                               .arg(currentMonth, 2, 10, QLatin1Char('0')));
         }
     }
     return request;

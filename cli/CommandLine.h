@@ -24,12 +24,15 @@ enum class UsageError {
     BackwardRange,      // subject: the --years or --months value
     TwoModes,           // --export-ics with --print-pdf
     OptionWithoutMode,  // subject: the option that needs a mode
+    RepeatedOption,     // subject: the option given more than once
+    NoDefaultYear,      // subject: the current year, outside the calendar's years
+    NoDefaultMonth,     // subject: the current month (YYYY-MM), outside the calendar's months
 };
 
 struct CommandRequest {
     CommandMode mode = CommandMode::Window;
     QString file;            // FILE of the mode; "-" for standard output
-    ExportSelection years;   // --export-ics: the years, --rokuyo, --sekki
+    ExportSelection years;   // --export-ics: the years, --rokuyo, --sekki and the almanac's flags
     MonthSpan months;        // --print-pdf: the months
     PageOptions pageOptions; // --print-pdf: --eto, --rokuyo, --sekki, --zassetsu, --moon,
                              // --senjitsu, --choku given (added to the settings')
@@ -38,7 +41,9 @@ struct CommandRequest {
 };
 
 // arguments: the whole command line, program name first. The current year and month are the
-// defaults of --years and --months.
+// defaults of --years and --months, and a usage error when the calendar does not reach them
+// (a clock set wrong). An option with a value given twice is a usage error; a flag given twice
+// is the flag.
 CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, int currentMonth);
 
 // Exit codes, as GNU programs use them.

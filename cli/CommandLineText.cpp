@@ -12,27 +12,47 @@ QString ModeFor(const QString& option, bool japanese) {
     if (option == QStringLiteral("--years")) {
         return QStringLiteral("--export-ics");
     }
-    static const QStringList printOnly = {QStringLiteral("--months"),   QStringLiteral("--eto"),
-                                          QStringLiteral("--zassetsu"), QStringLiteral("--moon"),
-                                          QStringLiteral("--senjitsu"), QStringLiteral("--choku")};
-    if (printOnly.contains(option)) {
+    if (option == QStringLiteral("--months") || option == QStringLiteral("--eto")) {
         return QStringLiteral("--print-pdf");
     }
     return japanese ? QStringLiteral("--export-ics か --print-pdf")
                     : QStringLiteral("--export-ics or --print-pdf");
 }
 
+// Whether the C library would take Japanese from LANGUAGE, a list like "fr:ja:en". The
+// program's messages exist in Japanese and English only: other languages are passed over as
+// the C library passes over a language it has no messages in, and a list without either
+// leaves the messages untranslated, in English.
+bool JapaneseByLanguageList(const QByteArray& list) {
+    for (const QByteArray& language : list.split(':')) {
+        if (language.startsWith("ja")) {
+            return true;
+        }
+        if (language.startsWith("en") || language == "C" || language == "POSIX") {
+            return false;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool UsesJapaneseMessages() {
     // The order in which the C library chooses the language of messages.
+    QByteArray locale = "C";
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QByteArray value = qgetenv(name);
         if (!value.isEmpty()) {
-            return value.startsWith("ja");
+            locale = value;
+            break;
         }
     }
-    return false;
+    // LANGUAGE comes first, except in the C locale, whose messages are fixed.
+    const QByteArray languages = qgetenv("LANGUAGE");
+    if (!languages.isEmpty() && locale != "C" && locale != "POSIX") {
+        return JapaneseByLanguageList(languages);
+    }
+    return locale.startsWith("ja");
 }
 
 QString UsageText(bool japanese) {
@@ -54,10 +74,10 @@ QString UsageText(bool japanese) {
             "      --eto                    干支を表示する（--print-pdf）\n"
             "      --rokuyo                 六曜を加える\n"
             "      --sekki                  二十四節気を加える\n"
-            "      --zassetsu               雑節を表示する（--print-pdf）\n"
-            "      --moon                   月相を表示する（--print-pdf）\n"
-            "      --senjitsu               選日を表示する（--print-pdf）\n"
-            "      --choku                  十二直・二十八宿を表示する（--print-pdf）\n"
+            "      --zassetsu               雑節を加える・表示する\n"
+            "      --moon                   月相とその時刻を加える・表示する\n"
+            "      --senjitsu               選日を加える（--export-ics は 12 種すべて）・表示する\n"
+            "      --choku                  十二直と二十八宿を加える・表示する\n"
             "\n"
             "--print-pdf では設定ファイルの干支・六曜・二十四節気・雑節・月相・選日・\n"
             "十二直・二十八宿の設定に従い、それぞれのオプションはそれを今回だけ有効にします。\n"
@@ -82,10 +102,10 @@ QString UsageText(bool japanese) {
         "      --eto                    show the sexagenary names (--print-pdf)\n"
         "      --rokuyo                 add each day's rokuyo\n"
         "      --sekki                  add the 24 solar terms\n"
-        "      --zassetsu               show the zassetsu (--print-pdf)\n"
-        "      --moon                   show the moon's phases (--print-pdf)\n"
-        "      --senjitsu               show the senjitsu (--print-pdf)\n"
-        "      --choku                  show the juni-choku and 28 mansions (--print-pdf)\n"
+        "      --zassetsu               add or show the zassetsu days\n"
+        "      --moon                   add or show the moon's phases and their times\n"
+        "      --senjitsu               add or show the senjitsu (--export-ics: all twelve)\n"
+        "      --choku                  add or show the 12 choku and the 28 shuku\n"
         "\n"
         "--print-pdf draws what the settings file asks for (sexagenary names, rokuyo,\n"
         "solar terms and the almanac's layers); each of the options above turns its part on\n"
@@ -140,6 +160,26 @@ QString UsageErrorLine(const CommandRequest& request, bool japanese) {
             japanese
                 ? QStringLiteral("%1 は %2 と一緒に指定してください").arg(s, ModeFor(s, japanese))
                 : QStringLiteral("%1 needs %2").arg(s, ModeFor(s, japanese));
+        break;
+    case UsageError::RepeatedOption:
+        text = japanese ? QStringLiteral("オプション %1 が二度以上指定されています").arg(s)
+                        : QStringLiteral("option '%1' given more than once").arg(s);
+        break;
+    case UsageError::NoDefaultYear:
+        text = japanese ? QStringLiteral("今年（%1 年）は 1970〜2050 の範囲外です。--years "
+                                         "で年を指定してください")
+                              .arg(s)
+                        : QStringLiteral("this year, %1, lies outside 1970-2050; give the years "
+                                         "with --years")
+                              .arg(s);
+        break;
+    case UsageError::NoDefaultMonth:
+        text = japanese ? QStringLiteral("今月（%1）は 1970-01〜2050-12 の範囲外です。--months "
+                                         "で月を指定してください")
+                              .arg(s)
+                        : QStringLiteral("this month, %1, lies outside 1970-01 to 2050-12; give "
+                                         "the months with --months")
+                              .arg(s);
         break;
     }
     const QString hint = japanese ? QStringLiteral("（tavrene --help を参照）")

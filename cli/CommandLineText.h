@@ -7,7 +7,8 @@
 
 namespace tavrene {
 
-// Whether the locale of messages (LC_ALL, LC_MESSAGES, LANG) is Japanese.
+// Whether messages are to be in Japanese: LANGUAGE, then the locale of messages (LC_ALL,
+// LC_MESSAGES, LANG), as the C library chooses.
 bool UsesJapaneseMessages();
 
 // --help's text, ending with a newline.

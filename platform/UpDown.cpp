@@ -1,5 +1,8 @@
 #include "platform/UpDown.h"
 
+#include "platform/SpinEditAccessible.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -127,7 +130,26 @@ void UpDown::setAssociate(QLineEdit* edit) {
     edit_->installEventFilter(this);
     connect(edit_, &QLineEdit::textChanged, this, &UpDown::followEdit);
     connect(edit_, &QObject::destroyed, this, [this] { edit_ = nullptr; });
+    exposeAsSpinButton();
     writeEdit();
+}
+
+UpDown* UpDown::BoundTo(const QLineEdit* edit) {
+    for (UpDown* upDown : edit->window()->findChildren<UpDown*>()) {
+        if (upDown->associate() == edit) {
+            return upDown;
+        }
+    }
+    return nullptr;
+}
+
+// The edit's interface may have been made as a plain line edit's already (an event about its
+// text while assistive tools listened): it is made anew as a spin button's.
+void UpDown::exposeAsSpinButton() {
+    InstallSpinEditAccessible();
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(edit_)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 }
 
 void UpDown::stepUp() {
@@ -152,6 +174,8 @@ void UpDown::followEdit(const QString& text) {
     if (value && *value >= min_ && *value <= max_) {
         position_ = static_cast<qint16>(*value);
     }
+    QAccessibleValueChangeEvent changed(edit_, int{position()});
+    QAccessible::updateAccessibility(&changed);
 }
 
 void UpDown::writeEdit() {

@@ -2,7 +2,8 @@
 // A pair of arrow buttons that step a signed 16-bit position within a range, optionally bound
 // to an edit ("associated"): moving writes the position into the edit as plain digits, and a
 // number in range typed into the edit becomes the position. Up/Down keys and the mouse wheel
-// on the associated edit step it as the buttons do.
+// on the associated edit step it as the buttons do. Assistive tools read an associated edit
+// and its arrows as one spin button (SpinEditAccessible).
 
 #include <QWidget>
 #include <QtGlobal>
@@ -33,6 +34,8 @@ class UpDown : public QWidget {
     // Binds to edit (or to nothing); the edit is rewritten with the position when it differs.
     void setAssociate(QLineEdit* edit);
     QLineEdit* associate() const { return edit_; }
+    // The up-down in edit's window bound to edit, if any.
+    static UpDown* BoundTo(const QLineEdit* edit);
 
     // Names the control and its arrows for assistive tools after what they change: for 「年」
     // the arrows are 「年を増やす」 and 「年を減らす」. Until then they are 「増やす」 and
@@ -60,6 +63,7 @@ class UpDown : public QWidget {
     void createButtons();
     void step(int delta);
     void followEdit(const QString& text);
+    void exposeAsSpinButton();
     void writeEdit();
     std::optional<qint16> editValue() const;
 

@@ -16,9 +16,9 @@ struct PdfRequest {
     int marginTop = 150;
 };
 
-// Prints into a temporary file, then replaces path with it whole (QSaveFile), so that an
-// existing file is replaced only by a complete one. False with a one-line reason on failure;
-// nothing is left behind then.
+// Draws the PDF in memory, then writes it whole (WriteWholeFile), so that an existing file is
+// replaced only by a complete one. False with a one-line reason on failure; nothing is left
+// behind then.
 bool WriteMonthsPdf(const PdfRequest& request, QString& error);
 
 } // namespace tavrene

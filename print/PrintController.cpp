@@ -2,6 +2,7 @@
 
 #include "platform/ErrorMessage.h"
 #include "platform/Messages.h"
+#include "platform/WholeFile.h"
 #include "platform/WindowPlacement.h"
 #include "print/PrintMessages.h"
 #include "print/RangePrint.h"
@@ -13,6 +14,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
@@ -48,10 +51,32 @@ QString DefaultPdfPath() {
     return QDir(folder).filePath(QStringLiteral("Tavrene.pdf"));
 }
 
+// A file printed to is named after the job, in the folder of the file named before (the
+// Documents folder at first). A printer that is no file keeps no file name: Qt's dialog under
+// X11 proposes the job's name in its own folder, and ProposeFileName does elsewhere.
+void NameOutputFile(QPrinter& printer, const QString& title) {
+    printer.setDocName(title);
+    if (!printer.outputFileName().isEmpty()) {
+        const QDir folder = QFileInfo(printer.outputFileName()).absoluteDir();
+        printer.setOutputFileName(folder.filePath(title + QStringLiteral(".pdf")));
+    }
+}
+
+// Qt's dialog proposes only a folder for "print to file" on platforms other than X11; the
+// job's name completes it, as the dialog does under X11.
+void ProposeFileName(QPrintDialog& dialog, const QPrinter& printer) {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (field != nullptr && field->text().endsWith(QLatin1Char('/')) &&
+        !printer.docName().isEmpty()) {
+        field->setText(field->text() + printer.docName() + QStringLiteral(".pdf"));
+    }
+}
+
 bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     // The program prints one page: no range, no collation.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    ProposeFileName(dialog, printer);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -133,7 +158,7 @@ void PrintController::PrintCommand() {
             page = currentPage_();
             return PrintDocumentTitle(page.year, page.month);
         },
-        [this, &page](QPainter& painter) {
+        [this, &page](QPainter& painter, QPagedPaintDevice&) {
             const PrinterMetrics& m = state_.Metrics;
             PrintMonthPage(painter, page, placement(), m.PixelsPerInchX, m.PixelsPerInchY);
         });
@@ -150,20 +175,23 @@ void PrintController::RangePrintCommand() {
 
 void PrintController::PrintRangeCommand(const MonthSpan& span) {
     runPrintJob([&span] { return RangeDocumentTitle(span); },
-                [this, &span](QPainter& painter) {
+                [this, &span](QPainter& painter, QPagedPaintDevice& device) {
                     const PageSource page = currentPage_();
                     const PageOptions options{page.showEto, page.showRokuyo, page.showSekki,
                                               page.almanacLayers, page.almanacRules};
                     const PrinterMetrics& m = state_.Metrics;
-                    PrintMonthRange(painter, *printer_, span, options, placement(),
-                                    m.PixelsPerInchX, m.PixelsPerInchY);
+                    PrintMonthRange(painter, device, span, options, placement(), m.PixelsPerInchX,
+                                    m.PixelsPerInchY,
+                                    [this] { return printer_->printerState() == QPrinter::Error; });
                 });
 }
 
 void PrintController::runPrintJob(const std::function<QString()>& title,
-                                  const std::function<void(QPainter&)>& drawPages) {
+                                  const PageDrawer& drawPages) {
     preparePrinter();
     QPrinter& printer = *printer_;
+    // Names the job in the print queue, the title of a PDF and a file printed to.
+    NameOutputFile(printer, title());
     if (!printDialog_(printer, window_)) {
         return;
     }
@@ -173,17 +201,17 @@ void PrintController::runPrintJob(const std::function<QString()>& title,
         ShowErrorMessage(window_, PrintFailedMessage(NoResolutionReason()));
         return;
     }
-    // Names the job in the print queue and the title of a PDF.
-    printer.setDocName(title());
+    if (IsPdf(printer)) {
+        printPdfFile(drawPages);
+        return;
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         printer.abort();
-        const QString reason = IsPdf(printer) ? CannotWriteFileReason(printer.outputFileName())
-                                              : CannotOpenPrinterReason();
-        ShowErrorMessage(window_, PrintFailedMessage(reason));
+        ShowErrorMessage(window_, PrintFailedMessage(CannotOpenPrinterReason()));
         return;
     }
-    drawPages(painter);
+    drawPages(painter, printer);
     if (printer.printerState() == QPrinter::Error) {
         failPrint(painter);
         return;
@@ -193,13 +221,20 @@ void PrintController::runPrintJob(const std::function<QString()>& title,
     }
 }
 
+void PrintController::printPdfFile(const PageDrawer& drawPages) {
+    const QString path = printer_->outputFileName();
+    const QByteArray pdf = MakePdfDocument(*printer_, drawPages);
+    QString reason;
+    if (pdf.isEmpty()) {
+        ShowErrorMessage(window_, PrintFailedMessage(CannotWriteFileReason(path)));
+    } else if (!WriteWholeFile(path, pdf, reason)) {
+        ShowErrorMessage(window_, PrintFailedMessage(CannotWriteFileReason(path) + u'\n' + reason));
+    }
+}
+
 void PrintController::failPrint(QPainter& painter) {
     printer_->abort();
     painter.end();
-    // A PDF job cannot be aborted: the file would hold a blank or partial page.
-    if (IsPdf(*printer_)) {
-        QFile::remove(printer_->outputFileName());
-    }
     ShowErrorMessage(window_, PrintFailedMessage(PrinterErrorReason()));
 }
 

@@ -2,6 +2,7 @@
 // The printer the main window keeps, and its three commands: print, page setup and preview.
 
 #include "platform/Bounds.h"
+#include "print/PdfDocument.h"
 #include "print/PrinterMetrics.h"
 #include "render/PageRenderer.h"
 
@@ -70,9 +71,11 @@ class PrintController : public QObject {
     void setSheetAllocator(SheetAllocator allocator) { allocateSheet_ = std::move(allocator); }
 
   private:
-    // The print dialog, then one job named by title whose pages drawPages draws.
-    void runPrintJob(const std::function<QString()>& title,
-                     const std::function<void(QPainter&)>& drawPages);
+    // The print dialog, with the file to print to named by title, then one job named by title
+    // whose pages drawPages draws.
+    void runPrintJob(const std::function<QString()>& title, const PageDrawer& drawPages);
+    // A job to a PDF file: made in memory and written whole, every write checked.
+    void printPdfFile(const PageDrawer& drawPages);
     bool choosePrinter(QWidget* parent);
     void refreshPrinter();
     void failPrint(QPainter& painter);

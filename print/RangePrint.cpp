@@ -3,8 +3,8 @@
 #include "calendar/HolidayTable.h"
 #include "calendar/MonthGrid.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 namespace tavrene {
 
@@ -57,15 +57,15 @@ PrintPlacement MakePrintPlacement(const PrintState& state, int screenPpiX, int s
     return placement;
 }
 
-void PrintMonthRange(QPainter& painter, QPrinter& printer, const MonthSpan& span,
+void PrintMonthRange(QPainter& painter, QPagedPaintDevice& device, const MonthSpan& span,
                      const PageOptions& options, const PrintPlacement& placement, int ppiX,
-                     int ppiY) {
+                     int ppiY, const std::function<bool()>& failed) {
     HolidayTable table = kDefaultHolidayTable;
     MonthGrid grid;
     AlmanacMonth almanac;
     const int first = MonthIndex(span.firstYear, span.firstMonth);
     for (int i = 0; i < span.count; ++i) {
-        if (i > 0 && !printer.newPage()) {
+        if (i > 0 && !device.newPage()) {
             return;
         }
         const int year = (first + i) / 12;
@@ -85,7 +85,7 @@ void PrintMonthRange(QPainter& painter, QPrinter& printer, const MonthSpan& span
         page.almanac = &almanac;
         page.almanacRules = options.almanacRules;
         PrintMonthPage(painter, page, placement, ppiX, ppiY);
-        if (printer.printerState() == QPrinter::Error) {
+        if (failed()) {
             return;
         }
     }

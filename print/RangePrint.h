@@ -7,8 +7,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace tavrene {
 
@@ -42,10 +44,11 @@ QString RangeDocumentTitle(const MonthSpan& span);
 // Where and how large the page goes for a print state and the screen's pixels per inch.
 PrintPlacement MakePrintPlacement(const PrintState& state, int screenPpiX, int screenPpiY);
 
-// Draws the months of the span on a painter begun on printer, one a page. Stops at the first
-// page the printer fails; the caller reads printer.printerState().
-void PrintMonthRange(QPainter& painter, QPrinter& printer, const MonthSpan& span,
+// Draws the months of the span on a painter begun on device (a printer, a PDF), one a page.
+// Stops at the first page the device cannot start or after which failed() holds (a printer's
+// error state); the caller reads the device's state.
+void PrintMonthRange(QPainter& painter, QPagedPaintDevice& device, const MonthSpan& span,
                      const PageOptions& options, const PrintPlacement& placement, int ppiX,
-                     int ppiY);
+                     int ppiY, const std::function<bool()>& failed);
 
 } // namespace tavrene

@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "platform/WholeFile.h"
 #include "settings/IniText.h"
 #include "settings/ZoomSteps.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <array>
@@ -171,20 +171,11 @@ std::string SettingsBytes(IniText ini, const AppSettings& settings) {
     return IniBytes(ini);
 }
 
-// Writes bytes through a temporary file that replaces the old one only when complete.
+// Writes bytes through a file that replaces the old one only when complete and on disk.
 bool WriteWhole(const QString& path, const std::string& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Flushed here and checked: QSaveFile's commit() alone puts in place a file whose buffered
-    // write failed part way (a full disk, a file size limit), and reports success.
-    const auto size = qint64(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QString reason; // a settings save fails without a word
+    return WriteWholeFile(
+        path, QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), reason);
 }
 
 // Renames the entry at from (whatever it is) to to, replacing what is there. rename() puts a

@@ -14,17 +14,21 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtGui/private/qguiapplication_p.h>
 #include <gtest/gtest.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -168,38 +172,47 @@ TEST_F(PageAccessibleTest, RowsColumnsAndCellsFollowTheMonth) {
         EXPECT_EQ(Page()->role(), QAccessible::Table);
         EXPECT_EQ(table->rowCount(), c.rows);
         EXPECT_EQ(table->columnCount(), 7);
-        EXPECT_EQ(Page()->childCount(), 1 + 7 + c.days);
+        EXPECT_EQ(Page()->childCount(), 1 + 7 + c.rows * 7);
         int cells = 0;
+        int blanks = 0;
         for (int row = 0; row < c.rows; ++row) {
             for (int column = 0; column < 7; ++column) {
                 const int day = row * 7 + column - c.firstColumn + 1;
                 QAccessibleInterface* cell = table->cellAt(row, column);
+                ASSERT_NE(cell, nullptr) << row << "," << column;
+                QAccessibleTableCellInterface* place = cell->tableCellInterface();
+                ASSERT_NE(place, nullptr);
+                EXPECT_EQ(place->rowIndex(), row);
+                EXPECT_EQ(place->columnIndex(), column);
+                // Assistive tools take a column's header from its cell in the first row.
+                ASSERT_EQ(place->columnHeaderCells().size(), 1);
+                EXPECT_EQ(place->columnHeaderCells()[0]->text(QAccessible::Name), weekdays[column]);
+                EXPECT_EQ(Page()->child(Page()->indexOfChild(cell)), cell);
+                EXPECT_EQ(cell->parent(), Page());
+                const QPoint corner =
+                    PaintBox()->mapToGlobal(QPoint(50 + column * 101, form->gridTop() + row * 101));
+                EXPECT_EQ(cell->rect(), QRect(corner, QSize(102, 102)));
+                EXPECT_EQ(cell->role(), QAccessible::Cell);
                 if (day < 1 || day > c.days) {
-                    EXPECT_EQ(cell, nullptr) << row << "," << column;
+                    // A place outside the month: a blank cell, as on the page.
+                    ++blanks;
+                    EXPECT_EQ(cell->text(QAccessible::Name), QString()) << row << "," << column;
+                    EXPECT_FALSE(cell->state().focusable);
+                    EXPECT_GE(Page()->indexOfChild(cell),
+                              PageAccessible::DayChildIndex(c.days + 1));
                     continue;
                 }
                 ++cells;
-                ASSERT_NE(cell, nullptr) << row << "," << column;
-                EXPECT_EQ(cell->role(), QAccessible::Cell);
                 EXPECT_TRUE(cell->text(QAccessible::Name)
                                 .startsWith(QStringLiteral("%1月%2日 %3曜日")
                                                 .arg(c.month)
                                                 .arg(day)
                                                 .arg(weekdays[column])));
-                QAccessibleTableCellInterface* place = cell->tableCellInterface();
-                ASSERT_NE(place, nullptr);
-                EXPECT_EQ(place->rowIndex(), row);
-                EXPECT_EQ(place->columnIndex(), column);
-                ASSERT_EQ(place->columnHeaderCells().size(), 1);
-                EXPECT_EQ(place->columnHeaderCells()[0]->text(QAccessible::Name), weekdays[column]);
                 EXPECT_EQ(Page()->indexOfChild(cell), PageAccessible::DayChildIndex(day));
-                EXPECT_EQ(cell->parent(), Page());
-                const QPoint corner =
-                    PaintBox()->mapToGlobal(QPoint(50 + column * 101, form->gridTop() + row * 101));
-                EXPECT_EQ(cell->rect(), QRect(corner, QSize(102, 102)));
             }
         }
         EXPECT_EQ(cells, c.days);
+        EXPECT_EQ(blanks, c.rows * 7 - c.days);
         EXPECT_EQ(table->cellAt(c.rows, 0), nullptr);
         EXPECT_EQ(table->cellAt(0, 7), nullptr);
         EXPECT_EQ(table->cellAt(-1, 0), nullptr);
@@ -260,7 +273,7 @@ TEST_F(PageAccessibleTest, AMonthChangeResetsTheTable) {
     });
     EXPECT_NE(reset, Events().end());
     EXPECT_EQ(Page()->text(QAccessible::Name), QStringLiteral("2026年 2月 令和8年"));
-    EXPECT_EQ(Page()->childCount(), 8 + 28);
+    EXPECT_EQ(Page()->childCount(), 8 + 28); // four full weeks, no blank cell
     EXPECT_EQ(Page()->child(PageAccessible::DayChildIndex(31)), nullptr);
     EXPECT_EQ(DayName(23), QStringLiteral("2月23日 月曜日 天皇誕生日"));
     EXPECT_EQ(Table()->rowCount(), 4);
@@ -325,6 +338,68 @@ TEST_F(PageAccessibleTest, TheCurrentDayStartsOnTheFirstOutsideTodaysMonth) {
     EXPECT_EQ(form->pageCursor()->currentDay(), 17);
     ShowMonth(2027, 1);
     EXPECT_EQ(form->pageCursor()->currentDay(), 1);
+}
+
+// Every way of changing the month from the page says the new month: the table's new name, and
+// the focus on the current day of the new month (today in today's month, else the 1st).
+TEST_F(PageAccessibleTest, AMonthChangeFromThePageAnnouncesTheNewMonthAndItsDay) {
+    Open(2026, 12);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->activateWindow();
+    ScrollArea()->setFocus();
+    ASSERT_TRUE(ScrollArea()->hasFocus());
+    const auto wheelDown = [this] {
+        QWidget* viewport = ScrollArea()->viewport();
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        // With Shift the wheel flips months whether or not the whole page is in view.
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    };
+    const auto trigger = [this](const char* name) {
+        form->findChild<QAction*>(QLatin1String(name))->trigger();
+    };
+    struct Change {
+        std::function<void()> act;
+        const char* heading;
+        const char* day;
+    };
+    const Change changes[] = {
+        {[this] { Press(Qt::Key_PageDown); }, "2027年 1月 ", "1月1日 金曜日 元日"},
+        {[this] { Press(Qt::Key_PageUp, Qt::ControlModifier); }, "2026年 1月 ", "1月1日 "},
+        {[this] { Press(Qt::Key_Home); }, "2026年 12月 ", "12月17日 木曜日 今日"},
+        {wheelDown, "2027年 1月 ", "1月1日 "},
+        {[&] { trigger("MMVIprevious"); }, "2026年 12月 ", "12月17日 "},
+        {[&] { trigger("MMVInextyear"); }, "2027年 12月 ", "12月1日 "},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.heading);
+        Events().clear();
+        change.act();
+        const auto named =
+            std::find_if(Events().begin(), Events().end(), [this](const Recorded& e) {
+                return e.type == QAccessible::NameChanged && e.object == PaintBox();
+            });
+        ASSERT_NE(named, Events().end());
+        EXPECT_TRUE(named->name.startsWith(QString::fromUtf8(change.heading)))
+            << named->name.toStdString();
+        const Recorded* focus = LastFocus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus->name.startsWith(QString::fromUtf8(change.day)))
+            << focus->name.toStdString();
+        EXPECT_EQ(Page()->focusChild(), Page()->child(focus->child));
+    }
+
+    // From inside the month edit the edit keeps the focus: the page only says its new name.
+    form->findChild<QLineEdit*>(QStringLiteral("Emonth"))->setFocus();
+    Events().clear();
+    Press(Qt::Key_PageDown);
+    EXPECT_EQ(form->shownYear(), 2028);
+    EXPECT_EQ(LastFocus(), nullptr);
+    EXPECT_TRUE(std::any_of(Events().begin(), Events().end(), [this](const Recorded& e) {
+        return e.type == QAccessible::NameChanged && e.object == PaintBox();
+    }));
 }
 
 // The page on the screen is the bitmap until an arrow key is pressed; then a frame surrounds
@@ -406,6 +481,97 @@ TEST_F(PageAccessibleTest, TheMainWindowsControlsHaveJapaneseNames) {
     EXPECT_EQ(ArrowNames(form.get(), "UDmonth"),
               std::make_pair(QStringLiteral("月を増やす"), QStringLiteral("月を減らす")));
     EXPECT_EQ(NameOf(ScrollArea()), QStringLiteral("カレンダー"));
+}
+
+// Each year and month edit with its arrows reads as one spin button: its value and range are
+// the up-down's, its actions click the arrows, and a value set through it shows that month.
+TEST_F(PageAccessibleTest, YearAndMonthEditsAreSpinButtons) {
+    Open(2026, 12);
+    struct Case {
+        const char* edit;
+        const char* name;
+        int value, minimum, maximum;
+    };
+    const Case cases[] = {{"Eyear", "年", 2026, 1970, 2050}, {"Emonth", "月", 12, 1, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        auto* edit = form->findChild<QLineEdit*>(QLatin1String(c.edit));
+        QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(edit);
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->role(), QAccessible::SpinBox);
+        EXPECT_EQ(spin->text(QAccessible::Name), QString::fromUtf8(c.name));
+        EXPECT_EQ(spin->text(QAccessible::Value), QString::number(c.value));
+        QAccessibleValueInterface* value = spin->valueInterface();
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->currentValue().toInt(), c.value);
+        EXPECT_EQ(value->minimumValue().toInt(), c.minimum);
+        EXPECT_EQ(value->maximumValue().toInt(), c.maximum);
+        EXPECT_EQ(value->minimumStepSize().toInt(), 1);
+        ASSERT_NE(spin->textInterface(), nullptr);
+        EXPECT_EQ(spin->textInterface()->text(0, spin->textInterface()->characterCount()),
+                  QString::number(c.value));
+        ASSERT_NE(spin->editableTextInterface(), nullptr);
+        QAccessibleActionInterface* actions = spin->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::decreaseAction()));
+        EXPECT_TRUE(spin->state().focusable);
+        EXPECT_TRUE(spin->state().editable);
+    }
+
+    QAccessibleInterface* month = QAccessible::queryAccessibleInterface(
+        form->findChild<QLineEdit*>(QStringLiteral("Emonth")));
+    Events().clear();
+    month->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(form->shownMonth(), 11);
+    EXPECT_EQ(month->valueInterface()->currentValue().toInt(), 11);
+    EXPECT_TRUE(std::any_of(Events().begin(), Events().end(), [](const Recorded& e) {
+        return e.type == QAccessible::ValueChanged && e.name == QStringLiteral("月");
+    }));
+    QAccessibleInterface* year =
+        QAccessible::queryAccessibleInterface(form->findChild<QLineEdit*>(QStringLiteral("Eyear")));
+    year->valueInterface()->setCurrentValue(2030);
+    EXPECT_EQ(form->shownYear(), 2030);
+    EXPECT_EQ(Page()->text(QAccessible::Name), QStringLiteral("2030年 11月 令和12年"));
+    year->valueInterface()->setCurrentValue(2100); // clamped, as the arrows stop
+    EXPECT_EQ(form->shownYear(), 2050);
+    year->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(form->shownYear(), 2050);
+    year->editableTextInterface()->replaceText(0, 4, QStringLiteral("19x7"));
+    EXPECT_EQ(form->shownYear(), 2050); // refused as typing is
+    year->editableTextInterface()->replaceText(0, 4, QStringLiteral("1987"));
+    EXPECT_EQ(form->shownYear(), 1987);
+}
+
+TEST_F(PageAccessibleTest, TheDayCountDialogsDateEditsAreSpinButtons) {
+    TDaysForm days(nullptr, [] { return QDate(2026, 12, 17); });
+    days.findChild<QLineEdit*>(QStringLiteral("Efromday"))->setText(QStringLiteral("17"));
+    struct Case {
+        const char* edit;
+        const char* name;
+        int minimum, maximum;
+    };
+    const Case cases[] = {{"Efromyear", "開始年", 1970, 2050},
+                          {"Efrommonth", "開始月", 1, 12},
+                          {"Efromday", "開始日", 1, 31},
+                          {"Etoyear", "終了年", 1970, 2050},
+                          {"Etoday", "終了日", 1, 31}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        auto* edit = days.findChild<QLineEdit*>(QLatin1String(c.edit));
+        ASSERT_NE(edit, nullptr);
+        QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(edit);
+        EXPECT_EQ(spin->role(), QAccessible::SpinBox);
+        EXPECT_EQ(spin->text(QAccessible::Name), QString::fromUtf8(c.name));
+        ASSERT_NE(spin->valueInterface(), nullptr);
+        EXPECT_EQ(spin->valueInterface()->currentValue().toInt(), edit->text().toInt());
+        EXPECT_EQ(spin->valueInterface()->minimumValue().toInt(), c.minimum);
+        EXPECT_EQ(spin->valueInterface()->maximumValue().toInt(), c.maximum);
+    }
+    QAccessibleInterface* fromDay = QAccessible::queryAccessibleInterface(
+        days.findChild<QLineEdit*>(QStringLiteral("Efromday")));
+    fromDay->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(days.findChild<QLineEdit*>(QStringLiteral("Efromday"))->text(), QStringLiteral("18"));
 }
 
 TEST_F(PageAccessibleTest, TheDialogsControlsHaveJapaneseNames) {

@@ -4,8 +4,11 @@
 Run inside `dbus-run-session`: starts the accessibility bus (at-spi-bus-launcher), a private
 Xvfb display and the program (a copy in a folder of its own, starting on today's month, the
 sexagenary names, the 六曜 and the 二十四節気 shown), then reads its tree with pyatspi: the
-year and month edits, the arrows, the page's table with today's cell, and a holiday's cell
-after November 2026 was typed into the year and month edits, as a screen reader user would.
+year and month spin buttons, the arrows, the page's table with today's cell and its column
+headers, and a holiday's cell after November 2026 was typed into the year and month fields, as
+a screen reader user would. It then changes the month from the page (keys, the wheel, the 表示
+menu) and listens for what a screen reader hears: the table's new name and the focus on a day
+of the new month. Last, the day-count dialog's date fields are read as spin buttons.
 The tree as read is printed and written to the file given as the second argument.
 
 Usage: atspi_tree_test.py PROGRAM TREE_FILE
@@ -105,9 +108,13 @@ def describe(node, depth, lines):
     import pyatspi
     role = node.getRoleName()
     line = "  " * depth + f"[{role}] {node.name!r}"
-    if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+    if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_SPIN_BUTTON):
         text = node.queryText()
         line += f" text={text.getText(0, text.characterCount)!r}"
+    if node.getRole() == pyatspi.ROLE_SPIN_BUTTON:
+        value = node.queryValue()
+        line += (f" value={value.currentValue:g} range={value.minimumValue:g}.."
+                 f"{value.maximumValue:g} step={value.minimumIncrement:g}")
     if node.getRole() == pyatspi.ROLE_TABLE:
         table = node.queryTable()
         line += f" rows={table.nRows} columns={table.nColumns}"
@@ -139,15 +146,49 @@ def month_shape(day):
     return column, (column + (following - first).days + 6) // 7
 
 
+def action_index(node, wanted):
+    action = node.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    expect(wanted in names, f"{node.name}: no action {wanted}: {names!r}")
+    return action, names.index(wanted)
+
+
+def do_action(node, wanted):
+    action, index = action_index(node, wanted)
+    action.doAction(index)
+
+
+def check_spin_button(spin, value, minimum, maximum):
+    """A year, month or day field with its arrows: one spin button with its value and range."""
+    import pyatspi
+    expect(spin.getRole() == pyatspi.ROLE_SPIN_BUTTON, spin.name + " is not a spin button")
+    numbers = spin.queryValue()
+    got = (numbers.currentValue, numbers.minimumValue, numbers.maximumValue,
+           numbers.minimumIncrement)
+    expect(got == (value, minimum, maximum, 1), f"{spin.name}: value, range, step {got!r}")
+    expect(spin.queryText().getText(0, -1) == str(value), spin.name + "'s text")
+    action_index(spin, "increase")
+    action_index(spin, "decrease")
+    expect(spin.getState().contains(pyatspi.STATE_EDITABLE), spin.name + " is not editable")
+
+
+def check_column_headers(page, what):
+    table = page.queryTable()
+    headers = [table.getColumnHeader(column) for column in range(7)]
+    names = [header.name if header is not None else None for header in headers]
+    expect(names == list(WEEKDAYS), f"{what}: column headers {names!r}")
+
+
 def check_tree(app, today, tree_lines):
     import pyatspi
 
-    edits = find_all(app, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
-    expect(len(named(edits, "年")) == 1, "no edit named 年: " + repr([e.name for e in edits]))
-    expect(len(named(edits, "月")) == 1, "no edit named 月: " + repr([e.name for e in edits]))
-    year_edit = named(edits, "年")[0]
-    month_edit = named(edits, "月")[0]
-    expect(year_edit.queryText().getText(0, -1) == str(today.year), "the year edit's text")
+    spins = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_SPIN_BUTTON)
+    expect(len(named(spins, "年")) == 1, "no spin button 年: " + repr([e.name for e in spins]))
+    expect(len(named(spins, "月")) == 1, "no spin button 月: " + repr([e.name for e in spins]))
+    year_edit = named(spins, "年")[0]
+    month_edit = named(spins, "月")[0]
+    check_spin_button(year_edit, today.year, 1970, 2050)
+    check_spin_button(month_edit, today.month, 1, 12)
 
     buttons = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
     for name in ("年を増やす", "年を減らす", "月を増やす", "月を減らす"):
@@ -165,7 +206,9 @@ def check_tree(app, today, tree_lines):
     headers = [n.name for n in children(page) if n.getRole() == pyatspi.ROLE_TABLE_COLUMN_HEADER]
     expect(headers == list(WEEKDAYS), "column headers: " + repr(headers))
     for column in range(first_column):
-        expect(table.getAccessibleAt(0, column) is None, "a day of the last month is a cell")
+        blank = table.getAccessibleAt(0, column)
+        expect(blank is not None and blank.name == "", "a day of the last month is not blank")
+    check_column_headers(page, "today's month")
     place = first_column + today.day - 1
     cell = table.getAccessibleAt(place // 7, place % 7)
     weekday = WEEKDAYS[place % 7]
@@ -188,6 +231,151 @@ def check_tree(app, today, tree_lines):
     tree_lines.append("")
     tree_lines.append("After 2026 and 11 were typed into 年 and 月:")
     describe(page, 0, tree_lines)
+
+    # December 2026 begins on a Tuesday, August 2027 on a Sunday: every column has its header.
+    month_edit.queryValue().currentValue = 12
+    wait_for("December's table", lambda: page.name.startswith("2026年 12月 "))
+    check_column_headers(page, "December 2026")
+    do_action(year_edit, "increase")
+    wait_for("December 2027's table", lambda: page.name.startswith("2027年 12月 "))
+    for _ in range(4):
+        do_action(month_edit, "decrease")
+    wait_for("August's table", lambda: page.name.startswith("2027年 8月 "))
+    expect(year_edit.queryValue().currentValue == 2027, "the year's value after its arrow")
+    expect(month_edit.queryValue().currentValue == 8, "the month's value after its arrow")
+    check_column_headers(page, "August 2027")
+    tree_lines.append("")
+    tree_lines.append("Column headers of December 2026 and August 2027: " + " ".join(WEEKDAYS))
+    return year_edit, month_edit, page
+
+
+def step_month(year, month, months):
+    index = year * 12 + month - 1 + months
+    return index // 12, index % 12 + 1
+
+
+class Listener:
+    """What a screen reader hears from the program: name changes and focus changes."""
+
+    def __init__(self):
+        import pyatspi
+        self.heard = []
+        pyatspi.Registry.registerEventListener(
+            self.on_event, "object:property-change:accessible-name",
+            "object:state-changed:focused")
+
+    def on_event(self, event):
+        try:
+            name = event.source.name
+            role = event.source.getRoleName()
+        except Exception:  # the object went away meanwhile
+            return
+        self.heard.append((event.type, event.detail1, role, name))
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def wait(self, what, test):
+        def probe():
+            self.pump()
+            return any(test(*heard) for heard in self.heard)
+        wait_for(what, probe, timeout=20)
+
+
+def xdotool(env, *arguments):
+    subprocess.run(["xdotool", *arguments], env=env, check=True, stdout=subprocess.DEVNULL)
+
+
+def check_month_changes(app, program, env, today, year_edit, tree_lines):
+    """Each way of changing the month from the page is heard: the table's name, then the day."""
+    import pyatspi
+    page = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE)[0]
+    # Back to today's month, then the keyboard to the page, as after the start.
+    year_edit.queryValue().currentValue = today.year
+    month = named(find_all(app, lambda n: n.getRole() == pyatspi.ROLE_SPIN_BUTTON), "月")[0]
+    month.queryValue().currentValue = today.month
+    wait_for("today's table", lambda: page.name.startswith(f"{today.year}年 {today.month}月 "))
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                             str(program.pid), "--name", "Tavrene"], env=env,
+                            capture_output=True, text=True, check=True).stdout.split()[0]
+    xdotool(env, "windowfocus", "--sync", window)
+    scroll_box = find_all(app, lambda n: n.name == "カレンダー")[0]
+    scroll_box.queryComponent().grabFocus()
+    wait_for("the page's keyboard", lambda: scroll_box.getState().contains(pyatspi.STATE_FOCUSED))
+    extents = page.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+    def wheel_down():
+        xdotool(env, "mousemove", str(extents.x + 200), str(extents.y + 200))
+        xdotool(env, "keydown", "shift", "click", "5", "keyup", "shift")
+
+    def menu_item(prefix):
+        items = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and
+                         n.name.startswith(prefix))
+        expect(len(items) == 1, "no menu item " + prefix)
+        return lambda: do_action(items[0], "press")
+
+    steps = [
+        ("PageDown", lambda: xdotool(env, "key", "Next"), 1),
+        ("Ctrl+PageUp", lambda: xdotool(env, "key", "ctrl+Prior"), -12),
+        ("Home", lambda: xdotool(env, "key", "Home"), None),
+        ("Shift+wheel", wheel_down, 1),
+        ("表示 > 前の月", menu_item("前の月"), -1),
+        ("表示 > 次の年", menu_item("次の年"), 12),
+    ]
+    listener = Listener()
+    shown = (today.year, today.month)
+    tree_lines.append("")
+    tree_lines.append("Heard after a month change from the page:")
+    for what, act, months in steps:
+        shown = (today.year, today.month) if months is None else step_month(*shown, months)
+        heading = f"{shown[0]}年 {shown[1]}月 "
+        day = today.day if shown == (today.year, today.month) else 1
+        cell = f"{shown[1]}月{day}日 "
+        listener.heard.clear()
+        act()
+        listener.wait(what + ": the table's name " + heading,
+                      lambda kind, detail, role, name: kind.startswith(
+                          "object:property-change:accessible-name") and role == "table" and
+                      name.startswith(heading))
+        listener.wait(what + ": the focus on " + cell,
+                      lambda kind, detail, role, name: kind.startswith(
+                          "object:state-changed:focused") and detail == 1 and
+                      role == "table cell" and name.startswith(cell))
+        for kind, detail, role, name in listener.heard:
+            if kind.startswith("object:property-change") or detail == 1:
+                tree_lines.append(f"  {what}: {kind} [{role}] {name!r}")
+
+
+def check_day_count(app, tree_lines):
+    """The day-count dialog's date fields read as spin buttons too."""
+    import pyatspi
+    items = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and
+                     n.name.startswith("日数計算"))
+    expect(len(items) == 1, "no menu item 日数計算")
+    do_action(items[0], "press")
+
+    def dialog():
+        frames = [n for n in children(app) if n is not None and n.name == "日数計算"]
+        return frames[0] if frames else None
+
+    days = wait_for("the day-count dialog", dialog)
+    spins = find_all(days, lambda n: n.getRole() == pyatspi.ROLE_SPIN_BUTTON)
+    names = [spin.name for spin in spins]
+    expected = [side + unit for side in ("開始", "終了") for unit in "年月日"]
+    expect(sorted(names) == sorted(expected), "the day-count spin buttons: " + repr(names))
+    for spin in spins:
+        limits = {"年": (1970, 2050), "月": (1, 12), "日": (1, 31)}[spin.name[-1]]
+        check_spin_button(spin, int(spin.queryText().getText(0, -1)), *limits)
+    tree_lines.append("")
+    tree_lines.append("The day-count dialog:")
+    describe(days, 0, tree_lines)
+    close = [n for n in find_all(days, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+             if n.name.startswith("閉じる")]
+    expect(len(close) == 1, "no button 閉じる")
+    do_action(close[0], "press")
 
 
 def main():
@@ -224,7 +412,9 @@ def main():
 
             app = wait_for("the program on the accessibility bus", application)
             lines = []
-            check_tree(app, today, lines)
+            year_edit, _, _ = check_tree(app, today, lines)
+            check_month_changes(app, processes[-1], env, today, year_edit, lines)
+            check_day_count(app, lines)
             text = "\n".join(lines) + "\n"
             sys.stdout.write(text)
             with open(tree_file, "w", encoding="utf-8") as out:

@@ -5,6 +5,7 @@
 #include "app/TTavreneForm.h"
 #include "platform/ErrorMessage.h"
 #include "print/PrintController.h"
+#include "print/PrintMessages.h"
 #include "tests/app/OpenMainWindow.h"
 
 #include "PdfProbe.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 
 #include <QFile>
 #include <QLineEdit>
@@ -25,8 +27,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 using namespace tavrene;
 
@@ -176,6 +183,63 @@ TEST_F(WindowCommandsTest, ExportsTheChosenYearsToTheChosenFile) {
     EXPECT_EQ(ExportCommand::ProposedFileName(2027, 2027), QStringLiteral("祝日-2027.ics"));
 }
 
+// Each of the almanac's check boxes reaches the file: clicked, it adds its kind; left alone,
+// its kind stays out.
+TEST_F(WindowCommandsTest, TheAlmanacCheckBoxesReachTheFile) {
+    const struct {
+        std::vector<const char*> boxes;
+        const char* name;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    } cases[] = {
+        {{"Czassetsu", "Csenjitsu"},
+         "日本の祝日・雑節・選日",
+         {"CATEGORIES:雑節\r\n", "SUMMARY:天赦日\r\n"},
+         {"CATEGORIES:月相", "CATEGORIES:十二直", "CATEGORIES:二十八宿", "CATEGORIES:六曜"}},
+        {{"Cmoon", "Cchoku"},
+         "日本の祝日・月相・十二直・二十八宿",
+         {"SUMMARY:満月 21:17\r\n", "CATEGORIES:十二直\r\n", "CATEGORIES:二十八宿\r\n"},
+         {"CATEGORIES:雑節", "CATEGORIES:選日"}},
+    };
+    const QString target = dir.filePath(QStringLiteral("almanac.ics"));
+    form->exportCommand().setFileChooser([&](QWidget*, const QString&) { return target; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Trigger("MMFIexport", [&c](QWidget* dialog) {
+            ExpectAccessibleNames(dialog);
+            const std::pair<const char*, const char*> boxes[] = {
+                {"Czassetsu", "雑節を加える"},
+                {"Cmoon", "月相を加える"},
+                {"Csenjitsu", "選日を加える"},
+                {"Cchoku", "十二直・二十八宿を加える"}};
+            for (const auto& [name, accessibleName] : boxes) {
+                auto* box = dialog->findChild<QCheckBox*>(QLatin1String(name));
+                ASSERT_NE(box, nullptr) << name;
+                EXPECT_FALSE(box->isChecked()) << name;
+                EXPECT_EQ(box->accessibleName(), QString::fromUtf8(accessibleName));
+            }
+            for (const char* name : c.boxes) {
+                auto* box = dialog->findChild<QCheckBox*>(QLatin1String(name));
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+                EXPECT_TRUE(box->isChecked()) << name;
+            }
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("X-WR-CALNAME:%1\r\n").arg(QString::fromUtf8(c.name))));
+        for (const char* line : c.present) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+        }
+        for (const char* line : c.absent) {
+            EXPECT_FALSE(text.contains(QString::fromUtf8(line))) << line;
+        }
+    }
+}
+
 TEST_F(WindowCommandsTest, AFileThatCannotBeWrittenIsReportedInTheErrorBox) {
     QStringList messages;
     SetErrorMessageSinkForTesting([&](const QString& text) { messages.append(text); });
@@ -197,6 +261,68 @@ TEST_F(WindowCommandsTest, AFileThatCannotBeWrittenIsReportedInTheErrorBox) {
                           Qt::LeftButton);
     });
     EXPECT_EQ(messages.size(), 1);
+}
+
+// Writes past the limit fail with EFBIG instead of ending the process, while it lives.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        const rlimit size{limit, previous_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// The export and the print to a PDF file, failing on the way (a file size limit): the old files
+// stay, no part is left, and the error box names the system's reason.
+TEST_F(WindowCommandsTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
+    QStringList messages;
+    SetErrorMessageSinkForTesting([&](const QString& text) { messages.append(text); });
+    const QString ics = dir.filePath(QStringLiteral("holidays.ics"));
+    for (const QString& path : {ics, pdf}) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents\n");
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    form->exportCommand().setFileChooser([&](QWidget*, const QString&) { return ics; });
+    {
+        const FileSizeLimit limit(1024);
+        Trigger("MMFIexport", [](QWidget* dialog) {
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        Trigger("MMFIrangeprint", [](QWidget* dialog) {
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        form->findChild<QAction*>(QStringLiteral("MMFIprint"))->trigger();
+    }
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString printFailed =
+        PrintFailedMessage(CannotWriteFileReason(pdf) + QStringLiteral("\n") + tooLarge);
+    EXPECT_EQ(
+        messages,
+        (QStringList{QStringLiteral("書き出せませんでした。\nファイル「%1」に書き込めません。\n%2")
+                         .arg(ics, tooLarge),
+                     printFailed, printFailed}));
+    for (const QString& path : {ics, pdf}) {
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old contents\n")) << path.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 } // namespace

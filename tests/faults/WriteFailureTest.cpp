@@ -102,6 +102,41 @@ TEST_F(WriteFailureTest, AFullFileSystemKeepsTheOldFile) {
                                             QStringLiteral("tavrene")}));
 }
 
+// The command line's export into the same full file system: the old file stays, nothing is
+// left beside it, and the message names the reason.
+TEST_F(WriteFailureTest, AnExportIntoAFullFileSystemKeepsTheOldFile) {
+    const QString folder = QDir(sandbox.home()).filePath(QStringLiteral("full"));
+    FullFileSystem fileSystem(folder);
+    if (!fileSystem.mounted()) {
+        GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(fileSystem.error())
+                     << "; the command line tests cover /dev/full and a file size limit";
+    }
+    const QString calendar = QDir(folder).filePath(QStringLiteral("holidays.ics"));
+    const QByteArray old = "old contents\n";
+    ASSERT_TRUE(WriteFile(calendar, old));
+    ASSERT_TRUE(fileSystem.fill());
+    QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        english.remove(QString::fromLatin1(name));
+    }
+    english.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    for (const char* years : {"2027", "1970-2050"}) {
+        QProcess program;
+        program.setProcessEnvironment(english);
+        program.start(QStringLiteral(TAVRENE_PROGRAM),
+                      {QStringLiteral("--export-ics"), calendar, QStringLiteral("--years"),
+                       QString::fromLatin1(years)});
+        ASSERT_TRUE(Finished(program));
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(
+            QString::fromLocal8Bit(program.readAllStandardError()),
+            QStringLiteral("tavrene: cannot write '%1': No space left on device\n").arg(calendar));
+        EXPECT_EQ(ReadFile(calendar), old);
+        EXPECT_EQ(FilesIn(folder),
+                  (QStringList{QStringLiteral("filler"), QStringLiteral("holidays.ics")}));
+    }
+}
+
 TEST_F(WriteFailureTest, AFileSizeLimitBelowTheNewFileKeepsTheOldFile) {
     ASSERT_TRUE(sandbox.installProgram());
     ASSERT_TRUE(WriteFile(sandbox.settingsPath(), kOldSettings));

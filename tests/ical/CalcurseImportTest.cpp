@@ -52,12 +52,24 @@ class CalcurseImportTest : public ::testing::Test {
         return report;
     }
 
-    // calcurse's listing of the day events of a range, days as YYYY-MM-DD.
-    QString listEvents(const QString& from, const QString& to) {
-        return run({QStringLiteral("--input-datefmt"), QStringLiteral("4"),
-                    QStringLiteral("--output-datefmt"), QStringLiteral("%F"), QStringLiteral("-Q"),
-                    QStringLiteral("--filter-type"), QStringLiteral("event"),
-                    QStringLiteral("--from"), from, QStringLiteral("--to"), to});
+    // calcurse's listing of the day events of a range, days as YYYY-MM-DD; only those whose
+    // text matches pattern when one is given.
+    QString listEvents(const QString& from, const QString& to, const QString& pattern = {}) {
+        QStringList arguments = {QStringLiteral("--input-datefmt"),
+                                 QStringLiteral("4"),
+                                 QStringLiteral("--output-datefmt"),
+                                 QStringLiteral("%F"),
+                                 QStringLiteral("-Q"),
+                                 QStringLiteral("--filter-type"),
+                                 QStringLiteral("event"),
+                                 QStringLiteral("--from"),
+                                 from,
+                                 QStringLiteral("--to"),
+                                 to};
+        if (!pattern.isEmpty()) {
+            arguments << QStringLiteral("--filter-pattern") << pattern;
+        }
+        return run(arguments);
     }
 
     QString calcurse_;
@@ -88,6 +100,66 @@ TEST_F(CalcurseImportTest, ImportsTermsAndRokuyoAndLeavesOutTheSundayOf1986) {
     EXPECT_TRUE(may.contains(QStringLiteral("憲法記念日"))) << may.toStdString();
     EXPECT_TRUE(may.contains(QStringLiteral("こどもの日"))) << may.toStdString();
     EXPECT_TRUE(may.contains(QStringLiteral("1986-05-06:\n * 立夏\n"))) << may.toStdString();
+}
+
+// The 選日 of 2026 as tavrene --export-ics - --years 2026 --senjitsu writes them: calcurse lists
+// the published 天赦日 and no others.
+TEST_F(CalcurseImportTest, ListsThe2026TenshaDaysOfTheSenjitsuExport) {
+    ExportSelection selection{2026, 2026, false, false};
+    selection.senjitsu = true;
+    const std::string text = ExportText(selection);
+    const QString report = import(text);
+    const int events = static_cast<int>(CollectEvents(selection).size());
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("0 apps / %1 events / 0 todos / 0 skipped").arg(events)))
+        << report.toStdString();
+    const QString listing = listEvents(QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"),
+                                       QStringLiteral("^天赦日$"));
+    EXPECT_EQ(listing, QStringLiteral("2026-03-05:\n * 天赦日\n\n"
+                                      "2026-05-04:\n * 天赦日\n\n"
+                                      "2026-05-20:\n * 天赦日\n\n"
+                                      "2026-07-19:\n * 天赦日\n\n"
+                                      "2026-10-01:\n * 天赦日\n\n"
+                                      "2026-12-16:\n * 天赦日\n"))
+        << listing.toStdString();
+}
+
+// Every kind of the almanac, with the phases' times in their names, as calcurse shows them.
+TEST_F(CalcurseImportTest, ImportsEveryKindOfTheAlmanac) {
+    ExportSelection selection{2027, 2027, true, true};
+    selection.zassetsu = true;
+    selection.moon = true;
+    selection.senjitsu = true;
+    selection.choku = true;
+    const QString report = import(ExportText(selection));
+    const int events = static_cast<int>(CollectEvents(selection).size());
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("0 apps / %1 events / 0 todos / 0 skipped").arg(events)))
+        << report.toStdString();
+    const QString day = listEvents(QStringLiteral("2027-01-22"), QStringLiteral("2027-01-22"));
+    for (const char* expected :
+         {" * 満月 21:17\n", " * 土用の丑の日\n", " * 天一天上\n", " * 建\n", " * 婁\n"}) {
+        EXPECT_TRUE(day.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                               << day.toStdString();
+    }
+    const QString summer = listEvents(QStringLiteral("2027-07-01"), QStringLiteral("2027-08-31"),
+                                      QStringLiteral("^(土用入り|土用の丑の日)$"));
+    EXPECT_TRUE(summer.contains(QStringLiteral(" * 土用入り\n"))) << summer.toStdString();
+    EXPECT_TRUE(summer.contains(QStringLiteral(" * 土用の丑の日\n"))) << summer.toStdString();
+}
+
+// calcurse keeps no UIDs: a second import of the same file adds every holiday again, as the
+// help says.
+TEST_F(CalcurseImportTest, ASecondImportAddsEveryHolidayAgain) {
+    const std::string text = ExportText(ExportSelection{2027, 2027, false, false});
+    import(text);
+    const QString report = import(text);
+    EXPECT_TRUE(report.contains(QStringLiteral("0 apps / 17 events / 0 todos / 0 skipped")))
+        << report.toStdString();
+    const QString listing = listEvents(QStringLiteral("2027-01-01"), QStringLiteral("2027-12-31"));
+    EXPECT_TRUE(listing.contains(QStringLiteral("2027-01-01:\n * 元日\n * 元日\n")))
+        << listing.toStdString();
+    EXPECT_EQ(listing.count(QStringLiteral(" * ")), 2 * 17) << listing.toStdString();
 }
 
 } // namespace

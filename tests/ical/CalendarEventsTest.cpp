@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -57,11 +58,38 @@ TEST(CalendarEventsTest, SundaysBetweenHolidaysBefore2007AreNoHolidays) {
     }
     const struct {
         int year, month, day;
-    } kept[] = {{1988, 5, 4}, {1992, 5, 4}, {2009, 9, 22}, {2015, 9, 22}, {2019, 5, 2}};
+    } kept[] = {{1988, 5, 4}, {2009, 9, 22}, {2015, 9, 22}, {2019, 5, 2}};
     for (const auto& k : kept) {
         const std::vector<DayName> days = HolidaysOf(k.year);
         const DayName want{k.month, k.day, k.year, u"国民の休日"};
         EXPECT_NE(std::find(days.begin(), days.end(), want), days.end()) << k.year;
+    }
+}
+
+// A Monday 4 May after 憲法記念日 on a Sunday was a substitute holiday by the law of the time,
+// though the page labels it 国民の休日 as it does the weekdays between two holidays.
+TEST(CalendarEventsTest, MondaysAfterASundayHolidayBefore2007AreSubstituteHolidays) {
+    const DayName cases[] = {
+        {5, 4, 1987, u"振替休日"},   {5, 4, 1992, u"振替休日"},    {5, 4, 1998, u"振替休日"},
+        {5, 4, 1988, u"国民の休日"}, {9, 22, 2009, u"国民の休日"},
+    };
+    for (const DayName& want : cases) {
+        const auto [month, day, year, name] = want;
+        MonthGrid grid;
+        HolidayTable table = kDefaultHolidayTable;
+        PatchEquinoxRows(table, year);
+        BuildMonth(grid, table, year, month);
+        const DayCell& cell = grid.cells[static_cast<std::size_t>(grid.firstWeekday - 2 + day)];
+        ASSERT_EQ(cell.day, day);
+        EXPECT_EQ(cell.holidayIndex, kCitizensHolidayRow) << year; // the page's label stays
+        const std::vector<DayName> days = HolidaysOf(year);
+        EXPECT_NE(std::find(days.begin(), days.end(), want), days.end()) << year;
+        EXPECT_EQ(std::count_if(days.begin(), days.end(),
+                                [&](const DayName& d) {
+                                    return std::get<0>(d) == month && std::get<1>(d) == day;
+                                }),
+                  1)
+            << year;
     }
 }
 

@@ -20,11 +20,11 @@ std::string DateText(icaltimetype time) {
 
 std::string ExportText(int firstYear, int lastYear, bool rokuyo, bool solarTerms,
                        long long stampUtc) {
-    const ExportSelection selection{firstYear, lastYear, rokuyo, solarTerms};
-    CalendarHeader header;
-    header.productVersion = "9.8.7";
-    header.stampUtc = stampUtc;
-    return WriteICalendar(CollectEvents(selection), header);
+    return ExportText(ExportSelection{firstYear, lastYear, rokuyo, solarTerms}, stampUtc);
+}
+
+std::string ExportText(const ExportSelection& selection, long long stampUtc) {
+    return WriteICalendar(CollectEvents(selection), HeaderFor(selection, "9.8.7", stampUtc));
 }
 
 ParsedCalendar ParseWithLibical(const std::string& text) {
@@ -55,6 +55,9 @@ ParsedCalendar ParseWithLibical(const std::string& text) {
         event.end = DateText(end);
         event.summary = icalcomponent_get_summary(e);
         event.uid = icalcomponent_get_uid(e);
+        if (const char* description = icalcomponent_get_description(e)) {
+            event.description = description;
+        }
         if (icalproperty* c = icalcomponent_get_first_property(e, ICAL_CATEGORIES_PROPERTY)) {
             event.category = icalproperty_get_categories(c);
         }

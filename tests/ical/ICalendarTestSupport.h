@@ -12,6 +12,8 @@ namespace tavrene::test {
 // CollectEvents and WriteICalendar with a fixed stamp.
 std::string ExportText(int firstYear, int lastYear, bool rokuyo, bool solarTerms,
                        long long stampUtc = 1'800'000'000);
+// The same for any selection, with the header the program gives it.
+std::string ExportText(const ExportSelection& selection, long long stampUtc = 1'800'000'000);
 
 struct ParsedEvent {
     std::string date; // YYYYMMDD of DTSTART
@@ -19,6 +21,7 @@ struct ParsedEvent {
     std::string summary;
     std::string category;
     std::string uid;
+    std::string description; // empty when there is none
 };
 
 struct ParsedCalendar {

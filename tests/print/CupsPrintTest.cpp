@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -90,6 +92,36 @@ int LongestInkedRun(const QImage& image) {
 
 QStringList PdfFiles(const QDir& folder) {
     return folder.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// With a real queue chosen no file is named; the platform's dialog proposes the job's title
+// as the file to print to, in its own folder.
+TEST(CupsPrintTest, ThePrintDialogProposesTheJobsTitleForAFile) {
+    const QString notReady = PrepareQueue();
+    if (!notReady.isEmpty()) {
+        GTEST_SKIP() << notReady.toStdString();
+    }
+    QWidget window;
+    PrintState state;
+    Bounds previewBounds;
+    BuiltMonth month(2027, 1);
+    auto* controller =
+        new PrintController(&window, state, previewBounds, [&] { return month.Source(false); });
+    controller->start();
+    controller->printer().setPrinterName(kQueue);
+    ASSERT_EQ(controller->printer().outputFormat(), QPrinter::NativeFormat);
+    QString proposed;
+    test::WhenModalOf<QPrintDialog>([&](QPrintDialog* dialog) {
+        if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            proposed = field->text();
+        }
+        dialog->reject();
+    });
+    controller->PrintCommand();
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Tavrene 2027年1月.pdf"))
+        << proposed.toStdString();
+    EXPECT_TRUE(QFileInfo(proposed).absolutePath().startsWith(QDir::homePath()))
+        << proposed.toStdString();
 }
 
 TEST(CupsPrintTest, ThePrintCommandReachesARealQueueAndItsPdfHoldsThePage) {

@@ -4,12 +4,15 @@
 #include "platform/Messages.h"
 #include "print/PrintController.h"
 #include "print/PrintMessages.h"
+#include "print/RangePrint.h"
 #include "print/TPageSetupForm.h"
 #include "print/TPreviewForm.h"
 #include "render/PageFonts.h"
 #include "render/PageLayout.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace tavrene {
@@ -90,6 +95,28 @@ TEST_F(PrintControllerTest, CancellingThePrintDialogPrintsAndRecomputesNothing) 
     EXPECT_EQ(state.PrintOriginX, 12345);
     EXPECT_EQ(state.Metrics.PixelsPerInchX, 1);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The dialog sees the job's title as the document's name and, for a file printed to, as the
+// file's name in the folder named before.
+TEST_F(PrintControllerTest, ThePrintDialogNamesTheFileAfterTheJob) {
+    acceptPrintDialog = false;
+    QString docName;
+    QString fileName;
+    controller->setPrintDialog([&](QPrinter& printer, QWidget*) {
+        docName = printer.docName();
+        fileName = printer.outputFileName();
+        return false;
+    });
+    const QString firstFolder = QFileInfo(controller->printer().outputFileName()).absolutePath();
+    controller->PrintCommand();
+    EXPECT_EQ(docName, QStringLiteral("Tavrene 2013年3月"));
+    EXPECT_EQ(fileName, QDir(firstFolder).filePath(QStringLiteral("Tavrene 2013年3月.pdf")));
+
+    controller->printer().setOutputFileName(dir.filePath(QStringLiteral("chosen.pdf")));
+    controller->PrintRangeCommand(MonthSpan{2013, 11, 4});
+    EXPECT_EQ(docName, QStringLiteral("Tavrene 2013年11月〜2014年2月"));
+    EXPECT_EQ(fileName, dir.filePath(QStringLiteral("Tavrene 2013年11月〜2014年2月.pdf")));
 }
 
 TEST_F(PrintControllerTest, PrintsTheFrameWhereTheMarginsPutIt) {
@@ -187,7 +214,9 @@ TEST_F(PrintControllerTest, AnOutputThatCannotBeOpenedIsReportedAndNothingIsWrit
     });
     controller->PrintCommand();
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_EQ(messages.texts()[0], PrintFailedMessage(CannotWriteFileReason(unwritable)));
+    EXPECT_EQ(messages.texts()[0],
+              PrintFailedMessage(CannotWriteFileReason(unwritable) + QStringLiteral("\n") +
+                                 QString::fromLocal8Bit(std::strerror(ENOENT))));
     EXPECT_FALSE(QFile::exists(unwritable));
 }
 

@@ -20,7 +20,8 @@ if(TAVRENE_SANITIZE OR TAVRENE_FUZZ)
 endif()
 
 # Gives every executable of the project the sanitizers' default options and the leak
-# suppressions of tests/sanitizer/lsan.supp, compiled in: test discovery at build time, the
+# suppressions of tests/sanitizer/lsan.supp, compiled in, and keeps the libraries it loads
+# loaded to its end (SanitizerDefaults.cpp.in says why): test discovery at build time, the
 # programs the tests start and fuzz runs by hand then all behave alike, without environment
 # variables. ASAN_OPTIONS, UBSAN_OPTIONS and LSAN_OPTIONS still override them.
 function(tavrene_embed_sanitizer_defaults)
