@@ -3,7 +3,10 @@
 #include "platform/DialogKeys.h"
 #include "platform/WindowPlacement.h"
 
+#include "calendar/Senjitsu.h"
+
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QPushButton>
 
 namespace tavrene {
@@ -14,7 +17,7 @@ TSettingForm::TSettingForm(QWidget* owner, AppOptions& target)
     setObjectName(QStringLiteral("TSettingForm"));
     setWindowTitle(QStringLiteral("環境設定"));
     setFont(DialogFont());
-    setFixedSize(213, 137);
+    setFixedSize(333, 329);
     createControls();
     UseDialogKeys(this);
     setTabOrder();
@@ -40,15 +43,47 @@ void TSettingForm::createControls() {
     Csekki->setObjectName(QStringLiteral("Csekki"));
     Csekki->setGeometry(8, 74, 140, 17);
 
+    createAlmanacControls();
+
     BTNok = new QPushButton(QStringLiteral("OK(&O)"), this);
     BTNok->setObjectName(QStringLiteral("BTNok"));
-    BTNok->setGeometry(24, 105, 80, 23);
+    BTNok->setGeometry(84, 297, 80, 23);
     connect(BTNok, &QPushButton::clicked, this, &TSettingForm::BTNokClick);
 
     BTNcancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
     BTNcancel->setObjectName(QStringLiteral("BTNcancel"));
-    BTNcancel->setGeometry(112, 105, 80, 23);
+    BTNcancel->setGeometry(172, 297, 80, 23);
     connect(BTNcancel, &QPushButton::clicked, this, &TSettingForm::BTNcancelClick);
+}
+
+// The almanac's choices, under the others: three check boxes, then 選日 with the kinds it shows
+// in a frame of their own, three columns of four in the order almanacs list them.
+void TSettingForm::createAlmanacControls() {
+    const auto check = [this](const char* name, const char* text, int top, int width) {
+        auto* box = new QCheckBox(QString::fromUtf8(text), this);
+        box->setObjectName(QLatin1String(name));
+        box->setGeometry(8, top, width, 17);
+        return box;
+    };
+    Czassetsu = check("Czassetsu", "雑節を表示(&Z)", 96, 140);
+    Cmoon = check("Cmoon", "月相(月の満ち欠け)を表示(&M)", 118, 200);
+    Cchoku = check("Cchoku", "十二直・二十八宿を表示(&K)", 140, 180);
+    Csenjitsu = check("Csenjitsu", "選日を表示(&J)", 162, 140);
+
+    GBsenjitsu = new QGroupBox(QStringLiteral("表示する選日"), this);
+    GBsenjitsu->setObjectName(QStringLiteral("GBsenjitsu"));
+    GBsenjitsu->setGeometry(8, 184, 317, 105);
+    for (int kind = 0; kind < kSenjitsuCount; ++kind) {
+        const QString name = QString::fromStdU16String(
+            std::u16string(SenjitsuNames[static_cast<std::size_t>(kind)]));
+        auto* box = new QCheckBox(name, GBsenjitsu);
+        box->setObjectName(QStringLiteral("Csenjitsu%1").arg(kind));
+        box->setAccessibleName(name);
+        box->setGeometry(10 + (kind / 4) * 100, 20 + (kind % 4) * 20, 96, 17);
+        CsenjitsuKinds[static_cast<std::size_t>(kind)] = box;
+    }
+    // The kinds matter only while 選日 are shown.
+    connect(Csenjitsu, &QCheckBox::toggled, GBsenjitsu, &QWidget::setEnabled);
 }
 
 void TSettingForm::setTabOrder() {
@@ -57,6 +92,15 @@ void TSettingForm::setTabOrder() {
     QWidget::setTabOrder(Ceto, Cyrmn);
     QWidget::setTabOrder(Cyrmn, Crokuyo);
     QWidget::setTabOrder(Crokuyo, Csekki);
+    QWidget::setTabOrder(Csekki, Czassetsu);
+    QWidget::setTabOrder(Czassetsu, Cmoon);
+    QWidget::setTabOrder(Cmoon, Cchoku);
+    QWidget::setTabOrder(Cchoku, Csenjitsu);
+    QWidget* previous = Csenjitsu;
+    for (QCheckBox* box : CsenjitsuKinds) {
+        QWidget::setTabOrder(previous, box);
+        previous = box;
+    }
     BTNok->setFocus();
 }
 
@@ -65,6 +109,15 @@ void TSettingForm::FormCreate() {
     Ceto->setChecked(InitialOptions.ShowEto != 0);
     Crokuyo->setChecked(InitialOptions.ShowRokuyo != 0);
     Csekki->setChecked(InitialOptions.ShowSekki != 0);
+    Czassetsu->setChecked(InitialOptions.ShowZassetsu != 0);
+    Cmoon->setChecked(InitialOptions.ShowMoon != 0);
+    Cchoku->setChecked(InitialOptions.ShowChoku != 0);
+    Csenjitsu->setChecked(InitialOptions.ShowSenjitsu != 0);
+    GBsenjitsu->setEnabled(Csenjitsu->isChecked());
+    for (int kind = 0; kind < kSenjitsuCount; ++kind) {
+        CsenjitsuKinds[static_cast<std::size_t>(kind)]->setChecked(
+            (InitialOptions.SenjitsuKinds >> kind) & 1);
+    }
 }
 
 void TSettingForm::StoreChoices() {
@@ -76,6 +129,21 @@ void TSettingForm::StoreChoices() {
         TargetOptions.ShowRokuyo = Crokuyo->isChecked() ? 1 : 0;
     if (Csekki->isChecked() != (InitialOptions.ShowSekki != 0))
         TargetOptions.ShowSekki = Csekki->isChecked() ? 1 : 0;
+    if (Czassetsu->isChecked() != (InitialOptions.ShowZassetsu != 0))
+        TargetOptions.ShowZassetsu = Czassetsu->isChecked() ? 1 : 0;
+    if (Cmoon->isChecked() != (InitialOptions.ShowMoon != 0))
+        TargetOptions.ShowMoon = Cmoon->isChecked() ? 1 : 0;
+    if (Cchoku->isChecked() != (InitialOptions.ShowChoku != 0))
+        TargetOptions.ShowChoku = Cchoku->isChecked() ? 1 : 0;
+    if (Csenjitsu->isChecked() != (InitialOptions.ShowSenjitsu != 0))
+        TargetOptions.ShowSenjitsu = Csenjitsu->isChecked() ? 1 : 0;
+    for (int kind = 0; kind < kSenjitsuCount; ++kind) {
+        const auto bit = static_cast<std::uint16_t>(1u << kind);
+        const bool checked = CsenjitsuKinds[static_cast<std::size_t>(kind)]->isChecked();
+        if (checked != ((InitialOptions.SenjitsuKinds & bit) != 0))
+            TargetOptions.SenjitsuKinds = static_cast<std::uint16_t>(
+                checked ? TargetOptions.SenjitsuKinds | bit : TargetOptions.SenjitsuKinds & ~bit);
+    }
 }
 
 void TSettingForm::BTNokClick() {

@@ -1,11 +1,15 @@
 #pragma once
-// The options dialog: a check box for each option flag, OK and Cancel.
+// The options dialog: a check box for each option flag, the kinds of 選日 to show, OK and
+// Cancel.
 
 #include "settings/AppSettings.h"
 
 #include <QDialog>
 
+#include <array>
+
 class QCheckBox;
+class QGroupBox;
 class QPushButton;
 
 namespace tavrene {
@@ -21,6 +25,7 @@ class TSettingForm : public QDialog {
 
   private:
     void createControls();
+    void createAlmanacControls();
     void setTabOrder();
     void FormCreate();
     void BTNokClick();
@@ -33,6 +38,12 @@ class TSettingForm : public QDialog {
     QCheckBox* Ceto = nullptr;
     QCheckBox* Crokuyo = nullptr;
     QCheckBox* Csekki = nullptr;
+    QCheckBox* Czassetsu = nullptr;
+    QCheckBox* Cmoon = nullptr;
+    QCheckBox* Cchoku = nullptr;
+    QCheckBox* Csenjitsu = nullptr;
+    QGroupBox* GBsenjitsu = nullptr;
+    std::array<QCheckBox*, 12> CsenjitsuKinds{}; // by Senjitsu, named Csenjitsu0 .. Csenjitsu11
     QPushButton* BTNok = nullptr;
     QPushButton* BTNcancel = nullptr;
 };

@@ -307,7 +307,7 @@ void TTavreneForm::EyearChange() {
     // A month moved together with the year is in the month control already.
     settings_.ShownMonth = UDmonth->position();
     PatchEquinoxRows(holidayTable_, year);
-    BuildMonth(monthGrid_, holidayTable_, UDyear->position(), UDmonth->position());
+    buildShownMonth();
     HideHoverTip(); // its reading belonged to the old month
     DrawMonthPage();
     PNTBmain->update();
@@ -325,10 +325,18 @@ void TTavreneForm::EmonthChange() {
     UDmonth->setPosition(static_cast<qint16>(month));
     settings_.ShownMonth = month;
     // The equinox rows follow the year only.
-    BuildMonth(monthGrid_, holidayTable_, UDyear->position(), UDmonth->position());
+    buildShownMonth();
     HideHoverTip();
     DrawMonthPage();
     PNTBmain->update();
+}
+
+void TTavreneForm::buildShownMonth() {
+    const int year = UDyear->position();
+    const int month = UDmonth->position();
+    BuildMonth(monthGrid_, holidayTable_, year, month);
+    BuildShownAlmanac(almanacMonth_, monthGrid_, year, month, AlmanacLayersOf(settings_.options),
+                      AlmanacRulesOf(settings_.options));
 }
 
 PageSource TTavreneForm::pageSource() const {
@@ -340,6 +348,9 @@ PageSource TTavreneForm::pageSource() const {
     source.showEto = settings_.options.ShowEto != 0;
     source.showRokuyo = settings_.options.ShowRokuyo != 0;
     source.showSekki = settings_.options.ShowSekki != 0;
+    source.almanacLayers = AlmanacLayersOf(settings_.options);
+    source.almanac = &almanacMonth_;
+    source.almanacRules = AlmanacRulesOf(settings_.options);
     source.todayYear = todayYear_;
     source.todayMonth = todayMonth_;
     source.todayDay = todayDay_;
@@ -398,10 +409,7 @@ void TTavreneForm::PNTBmainMouseMove(QPoint pagePosition, QPoint widgetPosition)
         return;
     }
     hoverTip_->setZoom(settings_.Zoom);
-    hoverTip_->Apply(HitTestHoverTip(monthGrid_, settings_.options.ShowEto != 0, gridTop_,
-                                     pagePosition.x(), pagePosition.y(),
-                                     settings_.options.ShowRokuyo != 0,
-                                     settings_.options.ShowSekki != 0),
+    hoverTip_->Apply(HitTestHoverTip(pageSource(), gridTop_, pagePosition.x(), pagePosition.y()),
                      PNTBmain->mapToGlobal(widgetPosition));
 }
 
@@ -438,7 +446,8 @@ void TTavreneForm::OpenSettingForm() {
         return;
     }
     if (accepted) {
-        // The model stays; only the sexagenary option may have changed.
+        // The almanac is built only while the page shows some of it.
+        buildShownMonth();
         DrawMonthPage();
         PNTBmain->update();
     }

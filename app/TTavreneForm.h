@@ -94,6 +94,8 @@ class TTavreneForm : public QMainWindow {
 
     void EyearChange();
     void EmonthChange();
+    // The grid of the shown year and month, and its almanac when the page shows any of it.
+    void buildShownMonth();
     void DrawMonthPage();
     void drawPageWhereShown(const QRect& rect);
     // Draws the page at a new zoom (within the steps' range), or at the window's new pixel
@@ -147,6 +149,7 @@ class TTavreneForm : public QMainWindow {
     AppSettings settings_;
     HolidayTable holidayTable_ = kDefaultHolidayTable;
     MonthGrid monthGrid_;
+    AlmanacMonth almanacMonth_;
     QImage pageBitmap_;
     QRegion pageNotDrawn_; // at a zoom: what has not come into view since the page changed
     int gridTop_ = 0;

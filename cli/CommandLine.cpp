@@ -31,6 +31,7 @@ struct Options {
     QCommandLineOption eto{QStringLiteral("eto")};
     QCommandLineOption rokuyo{QStringLiteral("rokuyo")};
     QCommandLineOption sekki{QStringLiteral("sekki")};
+    // The almanac's layers: 雑節, the moon's phases, 選日, 十二直 and 二十八宿.
     QCommandLineOption zassetsu{QStringLiteral("zassetsu")};
     QCommandLineOption moon{QStringLiteral("moon")};
     QCommandLineOption senjitsu{QStringLiteral("senjitsu")};
@@ -129,7 +130,8 @@ QString StrayOption(const QCommandLineParser& parser, const Options& o, CommandM
         return QStringLiteral("--eto");
     }
     for (const QCommandLineOption* almanac : {&o.zassetsu, &o.moon, &o.senjitsu, &o.choku}) {
-        if (mode != CommandMode::ExportIcs && parser.isSet(*almanac)) {
+        const bool drawn = mode == CommandMode::ExportIcs || mode == CommandMode::PrintPdf;
+        if (!drawn && parser.isSet(*almanac)) {
             return QStringLiteral("--") + almanac->names().first();
         }
     }
@@ -189,6 +191,13 @@ int PrintPdf(const CommandRequest& request) {
     pdf.options.eto = request.pageOptions.eto || settings.options.ShowEto != 0;
     pdf.options.rokuyo = request.pageOptions.rokuyo || settings.options.ShowRokuyo != 0;
     pdf.options.sekki = request.pageOptions.sekki || settings.options.ShowSekki != 0;
+    // The flags turn a layer on; which 選日 it shows stays the settings' choice.
+    const AlmanacLayers given = request.pageOptions.almanac;
+    const AlmanacLayers stored = AlmanacLayersOf(settings.options);
+    pdf.options.almanac = {given.zassetsu || stored.zassetsu, given.moon || stored.moon,
+                           given.senjitsu != 0 ? settings.options.SenjitsuKinds : stored.senjitsu,
+                           given.chokuShuku || stored.chokuShuku};
+    pdf.options.almanacRules = AlmanacRulesOf(settings.options);
     pdf.marginLeft = settings.MarginLeft;
     pdf.marginTop = settings.MarginTop;
     QString error;
@@ -301,6 +310,9 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
         request.calendars = parser.values(o.calendar);
         request.tsv = parser.isSet(o.tsv);
         request.pageOptions = PageOptions{parser.isSet(o.eto), rokuyo, sekki};
+        request.pageOptions.almanac = {
+            parser.isSet(o.zassetsu), parser.isSet(o.moon),
+            parser.isSet(o.senjitsu) ? kAllSenjitsuKinds : SenjitsuSet{0}, parser.isSet(o.choku)};
         request.months = MonthSpan{currentYear, currentMonth, 1};
         if (parser.isSet(o.months)) {
             return ParseMonths(request, parser.value(o.months));

@@ -1,6 +1,7 @@
 #include "cli/CommandLineText.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace tavrene {
 
@@ -8,10 +9,7 @@ namespace {
 
 // The mode an option belongs to.
 QString ModeFor(const QString& option, bool japanese) {
-    static const QStringList exportOnly = {QStringLiteral("--years"), QStringLiteral("--zassetsu"),
-                                           QStringLiteral("--moon"), QStringLiteral("--senjitsu"),
-                                           QStringLiteral("--choku")};
-    if (exportOnly.contains(option)) {
+    if (option == QStringLiteral("--years")) {
         return QStringLiteral("--export-ics");
     }
     if (option == QStringLiteral("--months") || option == QStringLiteral("--eto")) {
@@ -20,6 +18,11 @@ QString ModeFor(const QString& option, bool japanese) {
     }
     if (option == QStringLiteral("--calendar") || option == QStringLiteral("--tsv")) {
         return QStringLiteral("--agenda");
+    }
+    if (option == QStringLiteral("--zassetsu") || option == QStringLiteral("--moon") ||
+        option == QStringLiteral("--senjitsu") || option == QStringLiteral("--choku")) {
+        return japanese ? QStringLiteral("--export-ics か --print-pdf")
+                        : QStringLiteral("--export-ics or --print-pdf");
     }
     return japanese ? QStringLiteral("--export-ics・--print-pdf・--agenda のいずれか")
                     : QStringLiteral("--export-ics, --print-pdf or --agenda");
@@ -86,14 +89,14 @@ QString UsageText(bool japanese) {
             "      --eto                    干支を表示する（--print-pdf、--agenda）\n"
             "      --rokuyo                 六曜を加える\n"
             "      --sekki                  二十四節気を加える\n"
-            "      --zassetsu               雑節を加える（--export-ics）\n"
-            "      --moon                   月相とその時刻を加える（--export-ics）\n"
-            "      --senjitsu               選日（12 種すべて）を加える（--export-ics）\n"
-            "      --choku                  十二直と二十八宿を加える（--export-ics）\n"
+            "      --zassetsu               雑節を加える・表示する\n"
+            "      --moon                   月相とその時刻を加える・表示する\n"
+            "      --senjitsu               選日を加える（--export-ics は 12 種すべて）・表示する\n"
+            "      --choku                  十二直と二十八宿を加える・表示する\n"
             "\n"
-            "--print-pdf では設定ファイルの干支・六曜・二十四節気の設定に従い、\n"
-            "--eto・--rokuyo・--sekki "
-            "はそれを今回だけ有効にします。設定ファイルは書き換えません。\n"
+            "--print-pdf では設定ファイルの干支・六曜・二十四節気・雑節・月相・選日・\n"
+            "十二直・二十八宿の設定に従い、それぞれのオプションはそれを今回だけ有効にします。\n"
+            "--agenda も干支・六曜・二十四節気の設定に従います。設定ファイルは書き換えません。\n"
             "--agenda の時刻は TZ のタイムゾーンで表示します。\n"
             "終了ステータス: 0 成功、1 ファイルを書き込めなかった（--agenda ではカレンダーが\n"
             "見つからなかった）、2 引数の誤り。\n");
@@ -123,14 +126,14 @@ QString UsageText(bool japanese) {
         "      --eto                    show the sexagenary names (--print-pdf, --agenda)\n"
         "      --rokuyo                 add each day's rokuyo\n"
         "      --sekki                  add the 24 solar terms\n"
-        "      --zassetsu               add the zassetsu days (--export-ics)\n"
-        "      --moon                   add the moon's phases and times (--export-ics)\n"
-        "      --senjitsu               add all twelve kinds of senjitsu (--export-ics)\n"
-        "      --choku                  add the 12 choku and the 28 shuku (--export-ics)\n"
+        "      --zassetsu               add or show the zassetsu days\n"
+        "      --moon                   add or show the moon's phases and their times\n"
+        "      --senjitsu               add or show the senjitsu (--export-ics: all twelve)\n"
+        "      --choku                  add or show the 12 choku and the 28 shuku\n"
         "\n"
         "--print-pdf draws what the settings file asks for (sexagenary names, rokuyo,\n"
-        "solar terms); --eto, --rokuyo and --sekki turn them on for this run. The settings\n"
-        "file is never written.\n"
+        "solar terms and the almanac's layers; --agenda the first three); each of the options\n"
+        "above turns its part on for this run. The settings file is never written.\n"
         "--agenda shows times in the time zone TZ names.\n"
         "Exit status: 0 on success, 1 if the file cannot be written (for --agenda: a\n"
         "calendar is not found), 2 for wrong arguments.\n");

@@ -60,7 +60,7 @@ AppSettings Poisoned() {
     AppSettings settings;
     settings.form = {-7, -7, -7, -7};
     settings.SettingFormLeft = settings.SettingFormTop = -7;
-    settings.options = {7, 7};
+    settings.options = {7, 7, 7, 7, 7, 7, 7, 0xFFFF, 7, 7};
     settings.ShownYear = settings.ShownMonth = -7;
     settings.preview = {-7, -7, -7, -7};
     settings.MarginLeft = settings.MarginTop = -7;
@@ -98,6 +98,8 @@ AppSettings Changed(AppSettings settings, const std::uint8_t* data, std::size_t 
     const int seed = size > 0 ? data[size - 1] : 0;
     settings.form = {-seed, seed, 806 + seed, 859 - seed};
     settings.options.ShowEto = static_cast<std::uint8_t>(seed & 1);
+    settings.options.ShowMoon = static_cast<std::uint8_t>((seed >> 1) & 1);
+    settings.options.SenjitsuKinds = static_cast<std::uint16_t>((seed * 37) & kAllSenjitsuKinds);
     settings.ShownYear = 1970 + seed % 81;
     settings.ShownMonth = 1 + seed % 12;
     settings.MarginLeft = seed * 15;
@@ -160,9 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read) {
         FUZZ_CHECK(loaded == ResetSettingsValues());
     }
-    // Flags are stored as 0 or 1 whatever the text said.
-    FUZZ_CHECK(loaded.options.StartOnCurrentMonth <= 1 && loaded.options.ShowEto <= 1 &&
-               loaded.options.ShowRokuyo <= 1 && loaded.options.ShowSekki <= 1);
+    // Flags are stored as 0 or 1 whatever the text said, the kinds of 選日 as twelve bits.
+    const AppOptions& o = loaded.options;
+    FUZZ_CHECK(o.StartOnCurrentMonth <= 1 && o.ShowEto <= 1 && o.ShowRokuyo <= 1 &&
+               o.ShowSekki <= 1);
+    FUZZ_CHECK(o.ShowZassetsu <= 1 && o.ShowMoon <= 1 && o.ShowSenjitsu <= 1 && o.ShowChoku <= 1 &&
+               o.ShanichiEarlier <= 1 && o.SenjitsuKinds <= kAllSenjitsuKinds);
     CheckValidation(loaded);
     CheckPlacement(loaded);
 

@@ -177,7 +177,8 @@ void PrintController::PrintRangeCommand(const MonthSpan& span) {
     runPrintJob([&span] { return RangeDocumentTitle(span); },
                 [this, &span](QPainter& painter, QPagedPaintDevice& device) {
                     const PageSource page = currentPage_();
-                    const PageOptions options{page.showEto, page.showRokuyo, page.showSekki};
+                    const PageOptions options{page.showEto, page.showRokuyo, page.showSekki,
+                                              page.almanacLayers, page.almanacRules};
                     const PrinterMetrics& m = state_.Metrics;
                     PrintMonthRange(painter, device, span, options, placement(), m.PixelsPerInchX,
                                     m.PixelsPerInchY,

@@ -62,6 +62,7 @@ void PrintMonthRange(QPainter& painter, QPagedPaintDevice& device, const MonthSp
                      int ppiY, const std::function<bool()>& failed) {
     HolidayTable table = kDefaultHolidayTable;
     MonthGrid grid;
+    AlmanacMonth almanac;
     const int first = MonthIndex(span.firstYear, span.firstMonth);
     for (int i = 0; i < span.count; ++i) {
         if (i > 0 && !device.newPage()) {
@@ -71,6 +72,7 @@ void PrintMonthRange(QPainter& painter, QPagedPaintDevice& device, const MonthSp
         const int month = (first + i) % 12 + 1;
         PatchEquinoxRows(table, year);
         BuildMonth(grid, table, year, month);
+        BuildShownAlmanac(almanac, grid, year, month, options.almanac, options.almanacRules);
         PageSource page;
         page.grid = &grid;
         page.table = &table;
@@ -79,6 +81,9 @@ void PrintMonthRange(QPainter& painter, QPagedPaintDevice& device, const MonthSp
         page.showEto = options.eto;
         page.showRokuyo = options.rokuyo;
         page.showSekki = options.sekki;
+        page.almanacLayers = options.almanac;
+        page.almanac = &almanac;
+        page.almanacRules = options.almanacRules;
         PrintMonthPage(painter, page, placement, ppiX, ppiY);
         if (failed()) {
             return;

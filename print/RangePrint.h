@@ -27,6 +27,8 @@ struct PageOptions {
     bool eto = false;
     bool rokuyo = false;
     bool sekki = false;
+    AlmanacLayers almanac = {};
+    AlmanacRules almanacRules = {};
 };
 
 // Whether every month of the span lies in January 1970 .. December 2050.

@@ -2,6 +2,8 @@
 #include "calendar/DayNumber.h"
 #include "calendar/Sexagenary.h"
 #include "calendar/SolarTermTime.h"
+#include "render/AlmanacTexts.h"
+#include "render/DayCellLayout.h"
 #include "render/PageLayout.h"
 #include "render/PageTexts.h"
 
@@ -66,9 +68,77 @@ TipDecision HitTestDay(const MonthGrid& grid, bool showEto, bool showRokuyo, boo
     return {TipAction::Hide, {}};
 }
 
+TipDecision ShowText(std::u16string text) {
+    if (text.empty()) {
+        return {TipAction::Hide, {}};
+    }
+    TipDecision decision{TipAction::Show, {}};
+    decision.text = std::move(text);
+    return decision;
+}
+
+// What the almanac explains at (cx, cy) in the cell; Keep where it explains nothing.
+TipDecision HitTestAlmanac(const PageSource& source, const DayCell& cell, int cx, int cy) {
+    const AlmanacDay* day = ShownAlmanacDay(source, cell);
+    if (day == nullptr) {
+        return {};
+    }
+    const DayCellLayout layout = LayOutDayCell(source, cell);
+    for (int i = 0; i < layout.count; ++i) {
+        const CellPlace& place = layout.places[static_cast<std::size_t>(i)];
+        if (!place.box.Contains(cx, cy)) {
+            continue;
+        }
+        switch (place.part) {
+        case CellPart::Moon:
+            return ShowText(MoonPhaseTipText(*day));
+        case CellPart::DayNumber:
+            if (source.almanacLayers.moon) {
+                return ShowText(MoonAgeText(day->noonMoonAgeTenths));
+            }
+            break;
+        case CellPart::Senjitsu:
+            return ShowText(std::u16string(SenjitsuName(place.kind)));
+        case CellPart::Zassetsu:
+            return ShowText(
+                ZassetsuRuleText(place.kind, DayNumber(source.year, source.month, cell.day)));
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
+TipDecision HitTestHoverTip(const PageSource& source, int gridTop, int x, int y) {
+    const MonthGrid& grid = *source.grid;
+    if (source.almanacLayers.Any() && gridBox.Contains(x, y) && y >= gridTop) {
+        const int dx = x - calendarOrigin.x;
+        const int dy = y - gridTop;
+        const int index = (dy / CELL_SIZE) * kGridColumns + dx / CELL_SIZE;
+        if (index < kGridCells && grid.cells[static_cast<std::size_t>(index)].inUse != 0) {
+            const TipDecision almanac =
+                HitTestAlmanac(source, grid.cells[static_cast<std::size_t>(index)], dx % CELL_SIZE,
+                               dy % CELL_SIZE);
+            if (almanac.action != TipAction::Keep) {
+                return almanac;
+            }
+        }
+    }
+    TipDecision decision =
+        HitTestHoverTip(grid, source.showEto, gridTop, x, y, source.showRokuyo, source.showSekki);
+    // With the almanac shown there is always something on the page to explain.
+    if (source.almanacLayers.Any() && decision.action == TipAction::Keep) {
+        decision.action = TipAction::Hide;
+    }
+    return decision;
+}
+
 std::u16string TipText(const TipDecision& decision) {
+    if (!decision.text.empty()) {
+        return decision.text;
+    }
     if (decision.solarTerm >= 0) {
         return SolarTermMomentText(decision.solarTerm, decision.termMonth, decision.termDay,
                                    decision.termMinute);

@@ -24,6 +24,7 @@ int DeviceScale::Y(int v) const {
 
 PageGeometry ComputePageGeometry(const DeviceScale& s, int rowCount, bool showEto) {
     PageGeometry g;
+    g.scale = s;
     g.monthNumberHeight = s.Y(kMonthNumberHeight);
     g.headingHeight = s.Y(kHeadingHeight);
     g.dayNumberHeight = s.Y(kDayNumberHeight);

@@ -62,6 +62,21 @@ inline constexpr LayoutBox daySexagenaryBox{45, 5, 71, 19};
 // are always CELL_SIZE high); its box is also where the 旧暦 tip looks.
 inline constexpr LayoutBox solarTermLineBox{10, 51, 60, 63};
 inline constexpr LayoutBox rokuyoBox{66, 82, 94, 96};
+// The almanac, where the options show it. The moon in the upper right corner, on the day
+// number's line; 十二直 and 二十八宿 under the 干支; each 雑節 on the text lines of the holiday
+// name and the 節気, beside the one before where it fits; the 選日 labels on the text lines left
+// below them, then in the bottom row left of the 六曜. Texts stay left of kCellTextRight,
+// clear of the keyboard's focus frame. The day number's box is where its tip (正午月齢) looks.
+inline constexpr LayoutBox dayNumberBox{9, 5, 37, 33};
+inline constexpr LayoutBox moonBox{80, 6, 94, 20};
+inline constexpr LayoutPoint chokuShukuOffset{46, 21};
+inline constexpr int kZassetsuHeight = kSolarTermHeight;
+inline constexpr int kAlmanacLabelHeight = 10; // 選日 labels, 十二直 and 二十八宿
+inline constexpr int kCellTextLineStep = solarTermLineBox.top - holidayNameBox.top; // 14
+inline constexpr int kCellTextLines = 3;
+inline constexpr int kCellTextRight = 96;
+inline constexpr int kCellTextGap = 5; // between two texts on a line
+inline constexpr int kLabelBottomRowTop = 84;
 // Today's double outline on the screen: two rectangles inset by 1 and by 2 pixels.
 inline constexpr int kTodayOuterInset = 1;
 inline constexpr int kTodayInnerInset = 2;
@@ -87,6 +102,8 @@ struct DeviceScale {
 // One drawing's positions in device pixels, the page's top-left at (0, 0). Sums are built from
 // separately converted parts, so the seventh column may end a few pixels off 7 column pitches.
 struct PageGeometry {
+    DeviceScale scale; // what converts the layout's other distances
+
     int monthNumberHeight = 0;
     int headingHeight = 0;
     int dayNumberHeight = 0;

@@ -1,6 +1,8 @@
 #include "render/PageRenderer.h"
 
 #include "calendar/Colors.h"
+#include "render/AlmanacPainter.h"
+#include "render/DayCellLayout.h"
 #include "render/PageColors.h"
 #include "render/PageFonts.h"
 #include "render/PageLayout.h"
@@ -271,6 +273,9 @@ void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& sou
                    ToQString(sexagenary));
     }
     DrawLunisolarTexts(painter, g, source, cell, origin);
+    if (const AlmanacDay* day = ShownAlmanacDay(source, cell)) {
+        DrawAlmanacParts(painter, g, LayOutDayCell(source, cell), *day, origin);
+    }
 }
 
 // Walks the days as the grid was filled: from the 1st's column of row 0, row by row, stopping

@@ -4,6 +4,7 @@
 
 #include "calendar/HolidayTable.h"
 #include "calendar/MonthGrid.h"
+#include "render/AlmanacLayers.h"
 
 #include <QPoint>
 #include <QRect>
@@ -25,8 +26,11 @@ struct PageSource {
     int todayYear = 0; // today's outline; the printer draws none
     int todayMonth = 0;
     int todayDay = 0;
-    bool showRokuyo = false; // 六曜 in each day cell
-    bool showSekki = false;  // 二十四節気 names
+    bool showRokuyo = false;               // 六曜 in each day cell
+    bool showSekki = false;                // 二十四節気 names
+    AlmanacLayers almanacLayers;           // what of the almanac each day cell shows
+    const AlmanacMonth* almanac = nullptr; // the month's; required when almanacLayers shows any
+    AlmanacRules almanacRules;             // how it was reckoned, for the other months of a print
 };
 
 // Where and how large the printed page goes.

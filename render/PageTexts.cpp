@@ -3,6 +3,8 @@
 #include "calendar/EraText.h"
 #include "calendar/LunisolarCalendar.h"
 #include "calendar/Sexagenary.h"
+#include "render/AlmanacTexts.h"
+#include "render/DayCellLayout.h"
 #include "render/PageRenderer.h"
 
 namespace tavrene {
@@ -27,6 +29,29 @@ void AppendPart(std::u16string& text, std::u16string_view part) {
         text += u' ';
     }
     text += part;
+}
+
+// What the almanac's layers show of a day, in the words of the page and its tips: the 雑節, the
+// phase with the 正午月齢 (the 正午月齢 alone on other days), the 選日 by their full names, and
+// 十二直・二十八宿.
+void AppendAlmanac(std::u16string& text, const AlmanacLayers& layers, const AlmanacDay& day) {
+    for (int kind = 0; layers.zassetsu && kind < kZassetsuCount; ++kind) {
+        if ((day.zassetsu >> kind) & 1) {
+            AppendPart(text, ZassetsuName(kind));
+        }
+    }
+    if (layers.moon) {
+        const std::u16string phase = MoonPhaseTipText(day);
+        AppendPart(text, phase.empty() ? MoonAgeText(day.noonMoonAgeTenths) : phase);
+    }
+    for (int kind = 0; kind < kSenjitsuCount; ++kind) {
+        if ((day.senjitsu & layers.senjitsu) >> kind & 1) {
+            AppendPart(text, SenjitsuName(kind));
+        }
+    }
+    if (layers.chokuShuku) {
+        AppendPart(text, ChokuShukuText(day));
+    }
 }
 
 } // namespace
@@ -126,6 +151,9 @@ std::u16string DayDescription(const PageSource& source, const DayCell& cell, int
     }
     if (source.showSekki) {
         AppendPart(text, SolarTermText(cell));
+    }
+    if (const AlmanacDay* day = ShownAlmanacDay(source, cell)) {
+        AppendAlmanac(text, source.almanacLayers, *day);
     }
     const bool today = source.todayYear == source.year && source.todayMonth == source.month &&
                        source.todayDay == cell.day;

@@ -40,7 +40,8 @@ std::u16string SolarTermMomentText(int index, int month, int day, int minuteOfDa
 std::u16string PageHeadingDescription(const PageSource& source);
 
 // A day read as one line: 「11月3日 火曜日 文化の日」, then what the page shows of it (the
-// day's sexagenary name with its reading, the 六曜 and the 旧暦 date, the 二十四節気) and 「今日」
+// day's sexagenary name with its reading, the 六曜 and the 旧暦 date, the 二十四節気, the almanac's
+// 雑節, moon, 選日 and 十二直・二十八宿 in the words of the page and its tips) and 「今日」
 // for today. The cell is in row, column of source's grid.
 std::u16string DayDescription(const PageSource& source, const DayCell& cell, int column);
 

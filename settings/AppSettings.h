@@ -8,11 +8,23 @@
 
 namespace tavrene {
 
+// Every 選日 kind: twelve bits.
+inline constexpr std::uint16_t kAllSenjitsuKinds = 0x0FFF;
+
 struct AppOptions {
     std::uint8_t StartOnCurrentMonth = 1; // key Option/Yrmn
     std::uint8_t ShowEto = 1;             // key Option/Eto
     std::uint8_t ShowRokuyo = 0;          // key Option/Rokuyo: 六曜 in the day cells
     std::uint8_t ShowSekki = 0;           // key Option/Sekki: 二十四節気 names
+    std::uint8_t ShowZassetsu = 0;        // key Option/Zassetsu: 雑節 names
+    std::uint8_t ShowMoon = 0;            // key Option/Moon: the moon's phases
+    std::uint8_t ShowSenjitsu = 0;        // key Option/Senjitsu: 選日 labels
+    // key Option/SenjitsuKinds: which 選日 the labels show, a bit per kind (calendar/Senjitsu.h)
+    std::uint16_t SenjitsuKinds = kAllSenjitsuKinds;
+    std::uint8_t ShowChoku = 0; // key Option/Choku: 十二直 and 二十八宿
+    // key Option/Shanichi: 0 takes the 社日 of an equinox on a 癸 day by the equinox's moment
+    // (the national almanac's rule), 1 always the earlier 戊 day
+    std::uint8_t ShanichiEarlier = 0;
     friend bool operator==(const AppOptions&, const AppOptions&) = default;
 };
 
@@ -23,7 +35,7 @@ struct AppSettings {
     std::uint8_t Maximized = 0;     // Form/Maximized: closed maximised; form is the normal bounds
     int SettingFormLeft = 0;        // Option/Left
     int SettingFormTop = 0;         // Option/Top
-    AppOptions options;             // Option/Yrmn, Eto, Rokuyo, Sekki
+    AppOptions options;             // Option/Yrmn, Eto, Rokuyo, Sekki and the almanac's keys
     int ShownYear = 2014;           // Option/Year
     int ShownMonth = 1;             // Option/Month
     Bounds preview{0, 0, 780, 900}; // Preview/Left, Top, Width, Height

@@ -44,8 +44,14 @@ int StoredZoom(const AppSettings& settings) {
     return IsZoomStep(settings.Zoom) ? settings.Zoom : ZoomStepBelow(settings.Zoom + 1);
 }
 
+std::uint16_t SenjitsuKindsFromSettings(int value) {
+    if (value < 0 || value > kAllSenjitsuKinds)
+        return kAllSenjitsuKinds;
+    return static_cast<std::uint16_t>(value);
+}
+
 // In the order in which they are read and written; a new file lists them so.
-const std::array<SettingsKey, 21> kKeys{{
+const std::array<SettingsKey, 27> kKeys{{
     {"Form", "Left", 0, [](const AppSettings& s) { return s.form.left; },
      [](AppSettings& s, int v) { s.form.left = v; }},
     {"Form", "Top", 0, [](const AppSettings& s) { return s.form.top; },
@@ -82,6 +88,24 @@ const std::array<SettingsKey, 21> kKeys{{
      [](AppSettings& s, int v) { s.options.ShowRokuyo = v == 1 ? 1 : 0; }, true},
     {"Option", "Sekki", 0, [](const AppSettings& s) { return int{AsFlag(s.options.ShowSekki)}; },
      [](AppSettings& s, int v) { s.options.ShowSekki = v == 1 ? 1 : 0; }, true},
+    // The almanac's keys, added after those; its kinds of 選日 outside the twelve bits read as
+    // all of them.
+    {"Option", "Zassetsu", 0,
+     [](const AppSettings& s) { return int{AsFlag(s.options.ShowZassetsu)}; },
+     [](AppSettings& s, int v) { s.options.ShowZassetsu = v == 1 ? 1 : 0; }, true},
+    {"Option", "Moon", 0, [](const AppSettings& s) { return int{AsFlag(s.options.ShowMoon)}; },
+     [](AppSettings& s, int v) { s.options.ShowMoon = v == 1 ? 1 : 0; }, true},
+    {"Option", "Senjitsu", 0,
+     [](const AppSettings& s) { return int{AsFlag(s.options.ShowSenjitsu)}; },
+     [](AppSettings& s, int v) { s.options.ShowSenjitsu = v == 1 ? 1 : 0; }, true},
+    {"Option", "SenjitsuKinds", kAllSenjitsuKinds,
+     [](const AppSettings& s) { return int{s.options.SenjitsuKinds}; },
+     [](AppSettings& s, int v) { s.options.SenjitsuKinds = SenjitsuKindsFromSettings(v); }, true},
+    {"Option", "Choku", 0, [](const AppSettings& s) { return int{AsFlag(s.options.ShowChoku)}; },
+     [](AppSettings& s, int v) { s.options.ShowChoku = v == 1 ? 1 : 0; }, true},
+    {"Option", "Shanichi", 0,
+     [](const AppSettings& s) { return int{AsFlag(s.options.ShanichiEarlier)}; },
+     [](AppSettings& s, int v) { s.options.ShanichiEarlier = v == 1 ? 1 : 0; }, true},
     {"Preview", "Left", 0, [](const AppSettings& s) { return s.preview.left; },
      [](AppSettings& s, int v) { s.preview.left = v; }},
     {"Preview", "Top", 0, [](const AppSettings& s) { return s.preview.top; },

@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing "Tavrene.ini": twenty-one keys in the sections Form, Option, Preview and
+// Reading and writing "Tavrene.ini": twenty-seven keys in the sections Form, Option, Preview and
 // Print. Everything else in the file (comments, other sections and keys, their order and their
 // bytes) is kept.
 
@@ -12,7 +12,7 @@ namespace tavrene {
 // The settings file beside the executable; exeDir may or may not end with a separator.
 QString SettingsFilePath(const QString& exeDir);
 
-// Reads the twenty-one keys into settings; a missing key or one whose text is not a 32-bit
+// Reads the twenty-seven keys into settings; a missing key or one whose text is not a 32-bit
 // integer takes its default, and a missing file leaves every key at its default. When a key
 // appears more than once, its first entry counts. The keys are ASCII; the rest of the file may
 // be in any encoding. Returns false when the file is there but cannot be used (not a regular
@@ -26,7 +26,7 @@ void ValidateSettings(AppSettings& settings);
 // Puts every reset value in place.
 void ResetSettings(AppSettings& settings);
 
-// Writes the twenty-one keys into the file, changing only their lines and adding the missing
+// Writes the twenty-seven keys into the file, changing only their lines and adding the missing
 // ones; every other byte stays as it was. The file is replaced through a temporary file only
 // when that is complete. A file that cannot be used is kept whole as "Tavrene.ini.bak" (in
 // place of an older one) and a fresh file is written, with a file at path all along. Returns

@@ -72,6 +72,7 @@ struct Options {
     bool eto = false;
     bool rokuyo = false;
     bool sekki = false;
+    bool almanac = false; // 雑節, the moon, every 選日, 十二直・二十八宿
 };
 
 class PageAccessibleTest : public ::testing::Test {
@@ -92,12 +93,13 @@ class PageAccessibleTest : public ::testing::Test {
         QFile file(dir.filePath(QStringLiteral("Tavrene.ini")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QStringLiteral("[Option]\nYrmn=0\nYear=%1\nMonth=%2\nEto=%3\nRokuyo=%4\n"
-                                  "Sekki=%5\n")
+                                  "Sekki=%5\nZassetsu=%6\nMoon=%6\nSenjitsu=%6\nChoku=%6\n")
                        .arg(year)
                        .arg(month)
                        .arg(int{options.eto})
                        .arg(int{options.rokuyo})
                        .arg(int{options.sekki})
+                       .arg(int{options.almanac})
                        .toUtf8());
         file.close();
         form = tavrene::testing::OpenMainWindow(dir.path(), today);
@@ -241,6 +243,12 @@ TEST_F(PageAccessibleTest, HeadingAndDayNamesSayWhatThePageShows) {
         {2026, 11, 23, all, "2026年 11月 令和8年 丙午(ひのえうま)年 己亥(つちのとい)月",
          "11月23日 月曜日 勤労感謝の日 辛丑(かのとうし) 赤口 旧暦 10月15日"},
         {2019, 5, 1, none, "2019年 5月 令和元年, 平成31年", "5月1日 水曜日 即位の日"},
+        {2026, 3, 5, Options{false, false, false, true}, "2026年 3月 令和8年",
+         "3月5日 木曜日 月齢 15.6 一粒万倍日 天赦日 三隣亡 寅の日 閉 角"},
+        {2027, 1, 22, Options{false, false, true, true}, "2027年 1月 令和9年",
+         "1月22日 金曜日 土用の丑の日 満月 21:17 月齢 14.3 天一天上 建 婁"},
+        {2026, 3, 17, Options{false, false, false, true}, "2026年 3月 令和8年",
+         "3月17日 火曜日 彼岸入り 月齢 27.6 一粒万倍日 三隣亡 十方暮 寅の日 閉 室"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -309,6 +309,48 @@ TEST_F(MainWindowTest, OptionsOkRedrawsTheSexagenaryNamesAtOnce) {
     EXPECT_EQ(window.gridTop(), 112);
 }
 
+// The moon turned on in the options: drawn at once, explained by the tip, and built anew for
+// the next month.
+TEST_F(MainWindowTest, MoonThroughTheOptionsIsDrawnAndExplainedInEveryMonth) {
+    WriteSettings("[Option]\nYrmn=0\nYear=2027\nMonth=1\nEto=0\n");
+    TTavreneForm& window = Open();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* paintBox = window.findChild<QWidget*>(QStringLiteral("PNTBmain"));
+    // 22 January 2027, 満月: row 3, column 5; its moon in the cell's upper right corner.
+    const QPoint moon(50 + 5 * 101 + 87, 96 + 3 * 101 + 13);
+    const auto inked = [&window, moon] {
+        const QImage page = window.pageBitmap().convertToFormat(QImage::Format_RGB32);
+        int ink = 0;
+        for (int y = moon.y() - 7; y < moon.y() + 7; ++y)
+            for (int x = moon.x() - 7; x < moon.x() + 7; ++x)
+                ink += page.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        return ink > 20;
+    };
+    EXPECT_FALSE(inked());
+    QTest::mouseMove(paintBox, moon);
+    EXPECT_TRUE(window.hoverTip()->IsTipHidden());
+
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QCheckBox*>(QStringLiteral("Cmoon"))->setChecked(true);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BTNok")), Qt::LeftButton);
+    });
+    window.findChild<QAction*>(QStringLiteral("MMOIsetting"))->trigger();
+    EXPECT_EQ(window.appOptions().ShowMoon, 1);
+    EXPECT_TRUE(inked());
+    QTest::mouseMove(paintBox, moon + QPoint(1, 1));
+    EXPECT_FALSE(window.hoverTip()->IsTipHidden());
+    EXPECT_EQ(window.hoverTip()->TipText(), QStringLiteral("満月 21:17 月齢 14.3"));
+
+    // February 2027: the 1st is a Monday; its day number gives that noon's age of the moon.
+    window.findChild<QLineEdit*>(QStringLiteral("Emonth"))->setText(QStringLiteral("2"));
+    QTest::mouseMove(paintBox, QPoint(50 + 101 + 20, 96 + 18));
+    EXPECT_TRUE(window.hoverTip()->TipText().startsWith(QStringLiteral("月齢 ")))
+        << window.hoverTip()->TipText().toStdString();
+}
+
 TEST_F(MainWindowTest, RokuyoAndSekkiFromTheSettingsThroughTheOptionsAndBack) {
     WriteSettings("[Option]\nYrmn=0\nYear=2033\nMonth=12\nEto=0\nRokuyo=1\nSekki=1\n");
     TTavreneForm& window = Open();

@@ -118,9 +118,12 @@ TEST(SettingFormTest, NewCheckBoxesFollowTheFirstTwoAndTheButtonsCloseTheDialog)
         const char* name;
         QRect geometry;
     } places[] = {
-        {"Cyrmn", {8, 8, 125, 17}},    {"Ceto", {8, 30, 97, 17}},
-        {"BTNok", {24, 105, 80, 23}},  {"BTNcancel", {112, 105, 80, 23}},
-        {"Crokuyo", {8, 52, 140, 17}}, {"Csekki", {8, 74, 140, 17}},
+        {"Cyrmn", {8, 8, 125, 17}},         {"Ceto", {8, 30, 97, 17}},
+        {"BTNok", {84, 297, 80, 23}},       {"BTNcancel", {172, 297, 80, 23}},
+        {"Crokuyo", {8, 52, 140, 17}},      {"Csekki", {8, 74, 140, 17}},
+        {"Czassetsu", {8, 96, 140, 17}},    {"Cmoon", {8, 118, 200, 17}},
+        {"Cchoku", {8, 140, 180, 17}},      {"Csenjitsu", {8, 162, 140, 17}},
+        {"GBsenjitsu", {8, 184, 317, 105}},
     };
     for (const auto& place : places)
         EXPECT_EQ(Child<QWidget>(&dialog, place.name)->geometry(), place.geometry) << place.name;
@@ -162,9 +165,11 @@ TEST(SettingFormTest, OpensWhereItWasLeftAfterCancelToo) {
 
 TEST(SettingFormTest, KeyboardFollowsTheTabOrderAndHasNoDefaultButton) {
     const OptionsRun run = RunOptions({1, 1}, 0, 0, [](TSettingForm* dialog) {
-        const char* order[] = {"BTNok", "BTNcancel", "Ceto", "Cyrmn", "Crokuyo", "Csekki", "BTNok"};
+        // The kinds of 選日 are passed over while 選日 are off.
+        const char* order[] = {"BTNok",     "BTNcancel", "Ceto",   "Cyrmn",     "Crokuyo", "Csekki",
+                               "Czassetsu", "Cmoon",     "Cchoku", "Csenjitsu", "BTNok"};
         EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(dialog, order[0]));
-        for (int i = 1; i < 7; ++i) {
+        for (int i = 1; i < 11; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(dialog, order[i])) << order[i];
         }
@@ -196,18 +201,23 @@ TEST(SettingFormTest, CaptionsFitTheirControlsInTheDialogFont) {
     AppOptions options;
     TSettingForm dialog(nullptr, options);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("環境設定"));
-    EXPECT_EQ(dialog.size(), QSize(213, 137));
+    EXPECT_EQ(dialog.size(), QSize(333, 329));
     EXPECT_EQ(QFontInfo(dialog.font()).family(), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(QFontInfo(dialog.font()).pixelSize(), 11);
     // Each caption's text, beside the box or inside the button's margins, within the control.
     const QFontMetrics metrics(dialog.font());
     const QStyle* style = dialog.style();
-    for (const char* name : {"Cyrmn", "Ceto", "Crokuyo", "Csekki"}) {
-        const auto* box = Child<QCheckBox>(&dialog, name);
+    QStringList names = {"Cyrmn",     "Ceto",  "Crokuyo", "Csekki",
+                         "Czassetsu", "Cmoon", "Cchoku",  "Csenjitsu"};
+    for (int kind = 0; kind < 12; ++kind)
+        names << QStringLiteral("Csenjitsu%1").arg(kind);
+    for (const QString& name : names) {
+        const auto* box = dialog.findChild<QCheckBox*>(name);
+        ASSERT_NE(box, nullptr) << name.toStdString();
         const int needed = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
                            style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) +
                            metrics.horizontalAdvance(box->text());
-        EXPECT_LE(needed, box->width()) << name << " is clipped";
+        EXPECT_LE(needed, box->width()) << name.toStdString() << " is clipped";
     }
     for (const char* name : {"BTNok", "BTNcancel"}) {
         const auto* button = Child<QPushButton>(&dialog, name);
@@ -215,9 +225,47 @@ TEST(SettingFormTest, CaptionsFitTheirControlsInTheDialogFont) {
                            metrics.horizontalAdvance(QString(button->text()).remove(u'&'));
         EXPECT_LE(needed, button->width()) << name << " is clipped";
     }
-    for (const QWidget* control : dialog.findChildren<QWidget*>())
+    for (const QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         EXPECT_TRUE(dialog.rect().contains(control->geometry()))
             << control->objectName().toStdString();
+    const auto* group = Child<QWidget>(&dialog, "GBsenjitsu");
+    for (const QWidget* control : group->findChildren<QWidget*>())
+        EXPECT_TRUE(group->rect().contains(control->geometry()))
+            << control->objectName().toStdString();
+}
+
+// The almanac's check boxes, and the kinds of 選日 as a set of bits: only the boxes that changed
+// are written, and the kinds can be chosen only while 選日 are shown.
+TEST(SettingFormTest, AlmanacChoicesAndTheKindsOfSenjitsu) {
+    AppOptions initial;
+    initial.ShowSenjitsu = 1;
+    const OptionsRun run = RunOptions(initial, 0, 0, [](TSettingForm* dialog) {
+        const auto* group = Child<QWidget>(dialog, "GBsenjitsu");
+        EXPECT_TRUE(group->isEnabled());
+        for (int kind = 0; kind < 12; ++kind) {
+            const auto* box =
+                dialog->findChild<QCheckBox*>(QStringLiteral("Csenjitsu%1").arg(kind));
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isChecked()) << kind;
+            EXPECT_EQ(box->accessibleName(), box->text()) << kind;
+        }
+        EXPECT_EQ(Child<QCheckBox>(dialog, "Csenjitsu1")->accessibleName(),
+                  QStringLiteral("天赦日"));
+        Click(dialog, "Csenjitsu1");  // 天赦日
+        Click(dialog, "Csenjitsu10"); // 寅の日
+        Click(dialog, "Cmoon");
+        Click(dialog, "Czassetsu");
+        Click(dialog, "Csenjitsu");
+        EXPECT_FALSE(group->isEnabled());
+        Click(dialog, "Csenjitsu");
+        Click(dialog, "BTNok");
+    });
+    EXPECT_TRUE(run.ok);
+    AppOptions expected = initial;
+    expected.ShowMoon = 1;
+    expected.ShowZassetsu = 1;
+    expected.SenjitsuKinds = kAllSenjitsuKinds & ~(1u << 1) & ~(1u << 10);
+    EXPECT_EQ(run.options, expected);
 }
 
 } // namespace

@@ -195,15 +195,23 @@ TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
          "tavrene: --rokuyo は --export-ics・--print-pdf・--agenda のいずれか "
          "と一緒に指定してください"
          "（tavrene --help を参照）"},
-        {{"--moon"}, "C.UTF-8", 2, "tavrene: --moon needs --export-ics (see tavrene --help)"},
-        {{"--print-pdf", "a.pdf", "--senjitsu"},
+        {{"--moon"},
+         "C.UTF-8",
+         2,
+         "tavrene: --moon needs --export-ics or --print-pdf (see tavrene --help)"},
+        {{"--senjitsu"},
          "ja_JP.UTF-8",
          2,
-         "tavrene: --senjitsu は --export-ics と一緒に指定してください（tavrene --help を参照）"},
+         "tavrene: --senjitsu は --export-ics か --print-pdf と一緒に指定してください（tavrene "
+         "--help を参照）"},
         {{"--zassetsu", "--choku"},
          "C.UTF-8",
          2,
-         "tavrene: --zassetsu needs --export-ics (see tavrene --help)"},
+         "tavrene: --zassetsu needs --export-ics or --print-pdf (see tavrene --help)"},
+        {{"--agenda", "--moon"},
+         "C.UTF-8",
+         2,
+         "tavrene: --moon needs --export-ics or --print-pdf (see tavrene --help)"},
         {{"--export-ics", "a.ics", "--chok"},
          "C.UTF-8",
          2,
@@ -657,6 +665,29 @@ TEST_F(CommandLineTest, PrintsTheCurrentMonthByDefault) {
         text.startsWith(QStringLiteral("%1\n\n%2年\n").arg(today.month()).arg(today.year())))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(" 年"))) << text.toStdString(); // the 干支 of the year
+}
+
+// The almanac's flags draw their layers for this run; the kinds of 選日 stay the settings file's.
+TEST_F(CommandLineTest, AlmanacFlagsDrawTheirLayers) {
+    QFile ini(dir_.filePath(QStringLiteral("Tavrene.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Option]\nSenjitsuKinds=1024\n"); // 寅の日 only
+    ini.close();
+    const auto page = [this](const QStringList& flags) {
+        EXPECT_EQ(run(QStringList{"--print-pdf", "a.pdf", "--months", "2027-01"} + flags).exitCode,
+                  0);
+        return PdfPageText(work(QStringLiteral("a.pdf")), 1);
+    };
+    const QString plain = page({});
+    const QString almanac = page({"--zassetsu", "--moon", "--senjitsu", "--choku"});
+    // 土用入り on 17 January, 寅の日 every twelve days, 十二直・二十八宿 in every cell.
+    for (const char* text : {"土用入り", "寅の日", "建"}) {
+        EXPECT_FALSE(plain.contains(QString::fromUtf8(text))) << text;
+        EXPECT_TRUE(almanac.contains(QString::fromUtf8(text))) << text;
+    }
+    EXPECT_FALSE(almanac.contains(QStringLiteral("万倍")));
+    EXPECT_EQ(page({"--zassetsu"}).count(QStringLiteral("土用")),
+              almanac.count(QStringLiteral("土用")));
 }
 
 // The page sits at the margins of the settings file: 150 and 250 tenths of a millimetre from

@@ -55,7 +55,7 @@ class SettingsFileTest : public ::testing::Test {
         s.form = {-7, -8, 9, 10};
         s.SettingFormLeft = 11;
         s.SettingFormTop = 12;
-        s.options = {0, 0, 1, 1};
+        s.options = {0, 0, 1, 1, 1, 0, 1, 0x0A5A, 1, 1};
         s.ShownYear = 2033;
         s.ShownMonth = 7;
         s.preview = {13, 14, 15, 16};
@@ -128,6 +128,15 @@ int Rokuyo(const AppSettings& s) {
 int Sekki(const AppSettings& s) {
     return s.options.ShowSekki;
 }
+int Moon(const AppSettings& s) {
+    return s.options.ShowMoon;
+}
+int SenjitsuKinds(const AppSettings& s) {
+    return s.options.SenjitsuKinds;
+}
+int Shanichi(const AppSettings& s) {
+    return s.options.ShanichiEarlier;
+}
 int Year(const AppSettings& s) {
     return s.ShownYear;
 }
@@ -190,6 +199,16 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Option", "Rokuyo", "2", Rokuyo, 0},
         ValueCase{"Option", "Rokuyo", "-1", Rokuyo, 0}, ValueCase{"Option", "Sekki", "1", Sekki, 1},
         ValueCase{"Option", "Sekki", "abc", Sekki, 0}, ValueCase{"Option", "Sekki", "0", Sekki, 0},
+        ValueCase{"Option", "Moon", "1", Moon, 1}, ValueCase{"Option", "Moon", "2", Moon, 0},
+        ValueCase{"Option", "Shanichi", "1", Shanichi, 1},
+        ValueCase{"Option", "Shanichi", "-1", Shanichi, 0},
+        // The kinds of 選日: twelve bits, none of them a choice too; anything else all twelve.
+        ValueCase{"Option", "SenjitsuKinds", "0", SenjitsuKinds, 0},
+        ValueCase{"Option", "SenjitsuKinds", "1025", SenjitsuKinds, 1025},
+        ValueCase{"Option", "SenjitsuKinds", "4095", SenjitsuKinds, 4095},
+        ValueCase{"Option", "SenjitsuKinds", "4096", SenjitsuKinds, 4095},
+        ValueCase{"Option", "SenjitsuKinds", "-1", SenjitsuKinds, 4095},
+        ValueCase{"Option", "SenjitsuKinds", "x", SenjitsuKinds, 4095},
         // The zoom is one of its steps; anything else, between steps included, is 100 %.
         ValueCase{"Form", "Zoom", "50", Zoom, 50}, ValueCase{"Form", "Zoom", "175", Zoom, 175},
         ValueCase{"Form", "Zoom", "300", Zoom, 300}, ValueCase{"Form", "Zoom", "120", Zoom, 100},
@@ -241,14 +260,15 @@ TEST_F(SettingsFileTest, NewFileListsTheKeysInOrder) {
     EXPECT_EQ(read().toStdString(), expected);
 }
 
-// The 六曜 and 二十四節気 keys stay out of a file until they are turned on; once there, they are
-// kept up to date, off included.
+// The 六曜 and 二十四節気 keys, and the almanac's, stay out of a file until they are turned on;
+// once there, they are kept up to date, off included.
 TEST_F(SettingsFileTest, NewOptionKeysAreWrittenOnlyOnceUsed) {
     AppSettings s;
     ASSERT_TRUE(SaveSettings(path(), s));
     const std::string untouched = read().toStdString();
-    EXPECT_EQ(untouched.find("Rokuyo"), std::string::npos);
-    EXPECT_EQ(untouched.find("Sekki"), std::string::npos);
+    for (const char* key :
+         {"Rokuyo", "Sekki", "Zassetsu", "Moon", "Senjitsu", "SenjitsuKinds", "Choku", "Shanichi"})
+        EXPECT_EQ(untouched.find(key), std::string::npos) << key;
 
     s.options.ShowSekki = 1;
     ASSERT_TRUE(SaveSettings(path(), s));

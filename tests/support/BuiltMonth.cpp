@@ -5,6 +5,7 @@ namespace tavrene::test {
 BuiltMonth::BuiltMonth(int y, int m) : year(y), month(m) {
     PatchEquinoxRows(table, year);
     BuildMonth(grid, table, year, month);
+    BuildAlmanacMonth(almanac, grid, year, month, AlmanacRules{});
 }
 
 PageSource BuiltMonth::Source(bool showEto, int todayDay) const {
@@ -14,6 +15,7 @@ PageSource BuiltMonth::Source(bool showEto, int todayDay) const {
     source.year = year;
     source.month = month;
     source.showEto = showEto;
+    source.almanac = &almanac;
     if (todayDay > 0) {
         source.todayYear = year;
         source.todayMonth = month;
@@ -24,6 +26,18 @@ PageSource BuiltMonth::Source(bool showEto, int todayDay) const {
         source.todayMonth = month;
         source.todayDay = 1;
     }
+    return source;
+}
+
+} // namespace tavrene::test
+
+namespace tavrene::test {
+
+PageSource BuiltMonth::FullSource() const {
+    PageSource source = Source(true);
+    source.showRokuyo = true;
+    source.showSekki = true;
+    source.almanacLayers = AlmanacLayers{true, true, kAllSenjitsuKinds, true};
     return source;
 }
 
