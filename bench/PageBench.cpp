@@ -18,7 +18,18 @@ struct Month {
         PatchEquinoxRows(table, 2013);
         BuildMonth(grid, table, 2013, 3);
     }
-    PageSource Source() const { return {&grid, &table, 2013, 3, true, 2013, 3, 20}; }
+    PageSource Source() const {
+        PageSource source;
+        source.grid = &grid;
+        source.table = &table;
+        source.year = 2013;
+        source.month = 3;
+        source.showEto = true;
+        source.todayYear = 2013;
+        source.todayMonth = 3;
+        source.todayDay = 20;
+        return source;
+    }
 };
 
 // The page of a six-row month with every name shown, as the main window draws it.
