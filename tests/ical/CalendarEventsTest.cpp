@@ -85,8 +85,9 @@ TEST(CalendarEventsTest, MondaysAfterASundayHolidayBefore2007AreSubstituteHolida
         const std::vector<DayName> days = HolidaysOf(year);
         EXPECT_NE(std::find(days.begin(), days.end(), want), days.end()) << year;
         EXPECT_EQ(std::count_if(days.begin(), days.end(),
-                                [&](const DayName& d) {
-                                    return std::get<0>(d) == month && std::get<1>(d) == day;
+                                [&want](const DayName& d) {
+                                    return std::get<0>(d) == std::get<0>(want) &&
+                                           std::get<1>(d) == std::get<1>(want);
                                 }),
                   1)
             << year;
