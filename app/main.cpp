@@ -9,6 +9,7 @@
 #include "platform/DisplayAvailability.h"
 #include "platform/SingleInstanceGuard.h"
 
+#include <clocale>
 #include <memory>
 
 namespace {
@@ -19,6 +20,10 @@ constexpr int kExitNoDisplay = 1;
 
 int main(int argc, char* argv[]) {
     using namespace tavrene;
+    // The C library's messages in the user's language too: a failed write names the system's
+    // reason in the words of the rest of the line. Numbers keep the C locale's format.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     if (const std::optional<int> exitCode = RunCommandLine(argc, argv)) {
         return *exitCode;
     }

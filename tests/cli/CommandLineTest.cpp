@@ -16,8 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <clocale>
 #include <csignal>
+#include <cstring>
 #include <iostream>
+#include <locale.h>
 #include <map>
 #include <string>
 #include <sys/resource.h>
@@ -611,6 +615,39 @@ TEST_F(CommandLineTest, LanguageComesFirstOutsideTheCLocale) {
         extraEnv_.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
         const Outcome outcome = run({"--bogus"}, QString::fromLatin1(c.lang));
         EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.err, c.inJapanese ? japanese : english);
+    }
+}
+
+// The system's reason for a failed write is in the language of the rest of the line: the C
+// library's own words, Japanese where the line is Japanese.
+TEST_F(CommandLineTest, TheSystemsReasonIsInTheLinesLanguage) {
+    const locale_t japaneseLocale = ::newlocale(LC_ALL_MASK, "ja_JP.UTF-8", locale_t{});
+    ASSERT_NE(japaneseLocale, locale_t{}) << "the ja_JP.UTF-8 locale (scripts/setup makes it)";
+    const QString japaneseReason = QString::fromUtf8(::strerror_l(ENOENT, japaneseLocale));
+    ::freelocale(japaneseLocale);
+    ASSERT_NE(japaneseReason, QStringLiteral("No such file or directory"));
+    const QString japanese =
+        QStringLiteral("tavrene: nodir/a.ics に書き込めません: %1\n").arg(japaneseReason);
+    const QString english =
+        QStringLiteral("tavrene: cannot write 'nodir/a.ics': No such file or directory\n");
+    const struct {
+        const char* lang;
+        const char* language;
+        bool inJapanese;
+    } cases[] = {
+        {"ja_JP.UTF-8", "", true},
+        {"C.UTF-8", "ja", true},
+        {"ja_JP.UTF-8", "en", false},
+        {"C.UTF-8", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("LANG=") + c.lang + " LANGUAGE=" + c.language);
+        extraEnv_.clear();
+        extraEnv_.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
+        const Outcome outcome =
+            run({"--export-ics", "nodir/a.ics", "--years", "2027"}, QString::fromLatin1(c.lang));
+        EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.err, c.inJapanese ? japanese : english);
     }
 }
