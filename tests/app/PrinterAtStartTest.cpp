@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -139,17 +141,22 @@ TEST_F(PrinterAtStartTest, PrintRightAfterStartGivesTheDialogThePreparedPrinter)
     PrintState seen;
     int resolution = 0;
     QString file;
+    QString job;
     window.printController().setPrintDialog([&](QPrinter& printer, QWidget*) {
         seen = window.printState();
         resolution = printer.resolution();
         file = printer.outputFileName();
+        job = printer.docName();
         return false;
     });
     Trigger("MMFIprint");
     ExpectPrepared(seen);
     const Prepared reference = Reference();
     EXPECT_EQ(resolution, reference.resolution);
-    EXPECT_EQ(file, reference.outputFile);
+    // The prepared file's folder, the file named after the job.
+    ASSERT_FALSE(job.isEmpty());
+    EXPECT_EQ(file,
+              QFileInfo(reference.outputFile).absoluteDir().filePath(job + QStringLiteral(".pdf")));
 }
 
 TEST_F(PrinterAtStartTest, TheFirstPaintPreparesThePrinterAndSetsTheIcon) {
