@@ -4,6 +4,7 @@
 
 #include "calendar/HolidayTable.h"
 #include "calendar/MonthGrid.h"
+#include "ical/PageEvents.h"
 #include "render/AlmanacLayers.h"
 
 #include <QPoint>
@@ -31,6 +32,9 @@ struct PageSource {
     AlmanacLayers almanacLayers;           // what of the almanac each day cell shows
     const AlmanacMonth* almanac = nullptr; // the month's; required when almanacLayers shows any
     AlmanacRules almanacRules;             // how it was reckoned, for the other months of a print
+    // The user's events of the month; null or empty: the page is drawn as without calendars.
+    // Its calendars expand the other months of a print.
+    const PageEvents* events = nullptr;
 };
 
 // Where and how large the printed page goes.
