@@ -5,6 +5,8 @@
 #include "platform/Bounds.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tavrene {
 
@@ -28,6 +30,13 @@ struct AppOptions {
     friend bool operator==(const AppOptions&, const AppOptions&) = default;
 };
 
+// One of the user's calendars: a .ics file, a folder of them, or a folder of such folders.
+struct CalendarSource {
+    std::string path;       // UTF-8, absolute
+    std::uint8_t shown = 1; // its events on the page, in print and in the agenda
+    friend bool operator==(const CalendarSource&, const CalendarSource&) = default;
+};
+
 struct AppSettings {
     Bounds form{0, 0, 806, 859};    // Form/Left, Top, Width, Height
     int Zoom = 100;                 // Form/Zoom: the page on the screen, percent
@@ -41,6 +50,7 @@ struct AppSettings {
     Bounds preview{0, 0, 780, 900}; // Preview/Left, Top, Width, Height
     int MarginLeft = 150;           // Print/Mleft, tenths of a millimetre
     int MarginTop = 150;            // Print/Mtop
+    std::vector<CalendarSource> calendars; // section Calendars, in the user's order
     friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
 
