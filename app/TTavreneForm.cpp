@@ -250,10 +250,8 @@ bool TTavreneForm::FormCreate() {
         UDyear->setPosition(static_cast<qint16>(current ? todayYear_ : settings_.ShownYear));
         UDmonth->setPosition(static_cast<qint16>(current ? todayMonth_ : settings_.ShownMonth));
     }
-    EyearChange(); // patches the equinox rows, builds the month and draws the page
-
     hoverTip_ = new HoverTip(this);
-    DrawMonthPage();
+    EyearChange(); // patches the equinox rows, builds the month and draws the page, once
     // The printer is prepared once the page is first on the screen (see eventFilter).
     PNTBmain->installEventFilter(this);
     // From here on what the user changes reaches the file a moment later, not only at the close.
