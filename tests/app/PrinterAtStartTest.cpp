@@ -153,10 +153,14 @@ TEST_F(PrinterAtStartTest, PrintRightAfterStartGivesTheDialogThePreparedPrinter)
     ExpectPrepared(seen);
     const Prepared reference = Reference();
     EXPECT_EQ(resolution, reference.resolution);
-    // The prepared file's folder, the file named after the job.
+    // A printer that is a file: the prepared file's folder, the file named after the job; a
+    // printer that is no file keeps no file name.
     ASSERT_FALSE(job.isEmpty());
-    EXPECT_EQ(file,
-              QFileInfo(reference.outputFile).absoluteDir().filePath(job + QStringLiteral(".pdf")));
+    const QString expected =
+        reference.outputFile.isEmpty()
+            ? QString()
+            : QFileInfo(reference.outputFile).absoluteDir().filePath(job + QStringLiteral(".pdf"));
+    EXPECT_EQ(file, expected);
 }
 
 TEST_F(PrinterAtStartTest, TheFirstPaintPreparesThePrinterAndSetsTheIcon) {
