@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <glob.h>
 
@@ -112,8 +113,12 @@ QStringList KhalCalendarPaths(const QString& configPath) {
         glob_t found{};
         if (::glob(entry.path.c_str(), GLOB_ONLYDIR, nullptr, &found) == 0) {
             QStringList matches;
-            for (std::size_t i = 0; i < found.gl_pathc; ++i)
-                matches << QDir::cleanPath(QFile::decodeName(found.gl_pathv[i]));
+            // GLOB_ONLYDIR is a hint that file systems without entry types ignore.
+            for (std::size_t i = 0; i < found.gl_pathc; ++i) {
+                const QString match = QFile::decodeName(found.gl_pathv[i]);
+                if (QFileInfo(match).isDir())
+                    matches << QDir::cleanPath(match);
+            }
             matches.sort();
             paths << matches;
         }
