@@ -40,6 +40,9 @@ class EventsService : public QObject {
     // here and now.
     const PageEvents* eventsFor(int year, int month);
 
+    // Whether the events of a month are ready, so that showing it expands nothing.
+    bool prepared(int year, int month) const { return months_.contains(year * 12 + month - 1); }
+
     // The last complete read; null before the first.
     const CalendarsState* state() const { return state_.get(); }
     // Whether a read asked for has not come back yet.

@@ -74,8 +74,7 @@ class CalendarsWindowTest : public ::testing::Test {
         file.close();
         form = testing::OpenMainWindow(dir.path(), QDate(2026, 12, 17));
         form->setCalendarPickers({[this](QWidget*) { return pickedFolder; },
-                                  [this](QWidget*) { return pickedFile; },
-                                  dir.filePath(QStringLiteral("no-khal-config"))});
+                                  [this](QWidget*) { return pickedFile; }, khalConfig});
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -121,6 +120,7 @@ class CalendarsWindowTest : public ::testing::Test {
     QString home;
     QString pickedFolder;
     QString pickedFile;
+    QString khalConfig = dir.filePath(QStringLiteral("no-khal-config"));
     std::unique_ptr<TTavreneForm> form;
 };
 
@@ -150,6 +150,32 @@ TEST_F(CalendarsWindowTest, FolderAndFileAddedInTheDialogAreStoredAndShown) {
     EXPECT_EQ(storedCalendars(),
               (std::vector<CalendarSource>{{work.toStdString(), 1},
                                            {(home + QStringLiteral("/b.ics")).toStdString(), 1}}));
+}
+
+// khal's calendars: a plain path and a discover pattern over a root of calendars, added once
+// each however often the button is pressed.
+TEST_F(CalendarsWindowTest, KhalButtonAddsTheCalendarsItsConfigurationNames) {
+    const QString root = dir.filePath(QStringLiteral("synced"));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("family")));
+    WriteAtomically(root + QStringLiteral("/family/c.ics"), EventText("c", "運動会", 20));
+    khalConfig = dir.filePath(QStringLiteral("khal-config"));
+    QFile config(khalConfig);
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("[calendars]\n[[work]]\npath = " + work.toUtf8() +
+                 "/\n[[synced]]\ntype = discover\npath = " + root.toUtf8() + "/*\n");
+    config.close();
+    open();
+    inDialog([](TCalendarsForm* dialog) {
+        auto* khal = dialog->findChild<QPushButton*>(QStringLiteral("BTNkhal"));
+        ASSERT_TRUE(khal->isEnabled());
+        QTest::mouseClick(khal, Qt::LeftButton);
+        QTest::mouseClick(khal, Qt::LeftButton);
+        EXPECT_EQ(List(dialog)->topLevelItemCount(), 2);
+    });
+    EXPECT_TRUE(showsEventually({"歯医者", "運動会"}));
+    EXPECT_EQ(storedCalendars(),
+              (std::vector<CalendarSource>{{work.toStdString(), 1},
+                                           {(root + QStringLiteral("/family")).toStdString(), 1}}));
 }
 
 TEST_F(CalendarsWindowTest, RemovedAndCancelledChangesAreHonoured) {
