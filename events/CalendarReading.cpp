@@ -82,4 +82,22 @@ CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
     return state;
 }
 
+std::optional<CalendarsState> WithShownFlags(const CalendarsState& state,
+                                             const std::vector<CalendarSource>& sources) {
+    if (state.sources.size() != sources.size())
+        return std::nullopt;
+    CalendarsState changed = state;
+    auto shown = std::make_shared<ShownCalendars>();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        SourceState& source = changed.sources[i];
+        if (source.source.path != sources[i].path)
+            return std::nullopt;
+        source.source.shown = sources[i].shown;
+        if (source.source.shown != 0)
+            shown->insert(shown->end(), source.calendars.begin(), source.calendars.end());
+    }
+    changed.shown = shown->empty() ? nullptr : std::move(shown);
+    return changed;
+}
+
 } // namespace tavrene

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct CalendarsState {
     std::shared_ptr<const ShownCalendars> shown; // the calendars of the shown sources; null: none
     QStringList watchPaths;                      // what to watch for changes
 };
+
+// The state read with other shown flags for the same paths in the same order; nothing when
+// the paths differ and the sources must be read.
+std::optional<CalendarsState> WithShownFlags(const CalendarsState& state,
+                                             const std::vector<CalendarSource>& sources);
 
 // Reads every source; stops early, with a partial state, once cancel is set.
 CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,

@@ -49,6 +49,16 @@ EventsService::~EventsService() {
 
 void EventsService::setSources(const std::vector<CalendarSource>& sources) {
     sources_ = sources;
+    // Only shown or hidden: the calendars read stay, no need to read 10,000 files again.
+    if (state_ && awaitedRead_ == 0) {
+        if (std::optional<CalendarsState> changed = WithShownFlags(*state_, sources)) {
+            awaitedRead_ = ++control_->latest;
+            accept(std::make_shared<EventsResult>(EventsResult{
+                awaitedRead_, std::make_shared<CalendarsState>(std::move(*changed)), {}}));
+            requestNeighbours();
+            return;
+        }
+    }
     requestRead();
 }
 

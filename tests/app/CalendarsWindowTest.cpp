@@ -214,6 +214,13 @@ TEST_F(CalendarsWindowTest, ShownCheckBoxHidesACalendarAndIsStored) {
     EXPECT_TRUE(showsEventually({"歯医者"}));
     EXPECT_EQ(storedCalendars(),
               (std::vector<CalendarSource>{{work.toStdString(), 1}, {home.toStdString(), 0}}));
+    inDialog([](TCalendarsForm* dialog) {
+        QTreeWidget* list = List(dialog);
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Space);
+    });
+    EXPECT_TRUE(showsEventually({"会食", "歯医者"}));
 }
 
 TEST_F(CalendarsWindowTest, BadFileIsCountedInTheDialogAndTheGoodOnesShown) {
