@@ -258,6 +258,27 @@ TEST_F(CalendarsWindowTest, ChangesOnDiskAppearWithoutARestart) {
     EXPECT_TRUE(showsEventually({"朝食", "眼科"}));
 }
 
+// A root of calendars as vdirsyncer keeps them: a change inside one of its calendar folders,
+// and a calendar folder that comes later.
+TEST_F(CalendarsWindowTest, RootOfCalendarsIsFollowedIntoItsFolders) {
+    const QString root = dir.filePath(QStringLiteral("synced"));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("family")));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("club")));
+    WriteAtomically(root + QStringLiteral("/family/c.ics"), EventText("c", "運動会", 20));
+    open("[Calendars]\nCount=1\nPath1=" + root.toUtf8() + "\n");
+    ASSERT_TRUE(showsEventually({"運動会"}));
+    WriteAtomically(root + QStringLiteral("/club/d.ics"), EventText("d", "遠足", 21));
+    EXPECT_TRUE(showsEventually({"運動会", "遠足"}));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("school")));
+    EXPECT_TRUE(WaitUntil([this] {
+        const CalendarsState* state = form->eventsService().state();
+        return state != nullptr && state->sources.size() == 1 &&
+               state->sources[0].calendars.size() == 3;
+    }));
+    WriteAtomically(root + QStringLiteral("/school/e.ics"), EventText("e", "授業参観", 22));
+    EXPECT_TRUE(showsEventually({"授業参観", "運動会", "遠足"}));
+}
+
 // Closing while a large calendar is being read neither hangs nor crashes; the page showed the
 // last complete state until then.
 TEST_F(CalendarsWindowTest, ClosingDuringAReadEndsCleanly) {
