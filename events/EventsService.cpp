@@ -79,9 +79,12 @@ void EventsService::requestRead() {
 }
 
 void EventsService::accept(const EventsResultPtr& result) {
+    bool pageChanges = false;
     if (result->state) {
         if (result->generation != awaitedRead_)
             return; // a newer read is on its way
+        // Without calendars before and after, the page stays as it is drawn.
+        pageChanges = (state_ && state_->shown) || result->state->shown;
         awaitedRead_ = 0;
         generation_ = result->generation;
         state_ = result->state;
@@ -96,7 +99,7 @@ void EventsService::accept(const EventsResultPtr& result) {
         pending_.erase(month.index);
     }
     keepNearShownMonth();
-    if (result->state)
+    if (pageChanges)
         emit changed();
 }
 

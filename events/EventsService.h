@@ -49,7 +49,8 @@ class EventsService : public QObject {
     bool reading() const { return awaitedRead_ != 0; }
 
   signals:
-    // A new state of the calendars is in place: the page is to be drawn again.
+    // A new state of the calendars is in place and the page shows, or showed, some of them:
+    // it is to be drawn again.
     void changed();
 
   private:
