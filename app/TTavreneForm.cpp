@@ -11,6 +11,7 @@
 #include "app/TSettingForm.h"
 #include "app/TVersionForm.h"
 #include "daycount/TDaysForm.h"
+#include "events/EventsService.h"
 #include "platform/DigitEdit.h"
 #include "platform/ErrorMessage.h"
 #include "platform/Messages.h"
@@ -69,6 +70,7 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     print_ =
         new PrintController(this, printState_, settings_.preview, [this] { return pageSource(); });
     export_ = new ExportCommand(this);
+    events_ = new EventsService(this);
     connectHandlers();
 }
 
@@ -168,6 +170,7 @@ void TTavreneForm::createMenus() {
 
     QMenu* setting = menuBar()->addMenu(QStringLiteral("設定(&O)"));
     MMOIsetting = setting->addAction(QStringLiteral("環境設定(&S)..."));
+    MMOIcalendars = setting->addAction(QStringLiteral("予定のカレンダー(&C)..."));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     MMHIhelp = help->addAction(QStringLiteral("ヘルプ(&H)"));
@@ -176,15 +179,11 @@ void TTavreneForm::createMenus() {
     MMHIversion = help->addAction(QStringLiteral("バージョン情報(&V)"));
 
     const std::pair<QAction*, const char*> names[] = {
-        {MMFIpagesetup, "MMFIpagesetup"},
-        {MMFIpreview, "MMFIpreview"},
-        {MMFIprint, "MMFIprint"},
-        {MMFIexit, "MMFIexit"},
-        {MMVIdays, "MMVIdays"},
-        {MMOIsetting, "MMOIsetting"},
-        {MMHIhelp, "MMHIhelp"},
-        {MMHIversion, "MMHIversion"},
-        {MMFIrangeprint, "MMFIrangeprint"},
+        {MMFIpagesetup, "MMFIpagesetup"}, {MMFIpreview, "MMFIpreview"},
+        {MMFIprint, "MMFIprint"},         {MMFIexit, "MMFIexit"},
+        {MMVIdays, "MMVIdays"},           {MMOIsetting, "MMOIsetting"},
+        {MMOIcalendars, "MMOIcalendars"}, {MMHIhelp, "MMHIhelp"},
+        {MMHIversion, "MMHIversion"},     {MMFIrangeprint, "MMFIrangeprint"},
         {MMFIexport, "MMFIexport"},
     };
     for (const auto& [action, name] : names) {
@@ -218,6 +217,13 @@ void TTavreneForm::connectHandlers() {
     connect(MMFIexit, &QAction::triggered, this, &QWidget::close);
     connect(MMVIdays, &QAction::triggered, this, &TTavreneForm::OpenDaysForm);
     connect(MMOIsetting, &QAction::triggered, this, &TTavreneForm::OpenSettingForm);
+    connect(MMOIcalendars, &QAction::triggered, this, &TTavreneForm::OpenCalendarsForm);
+    // Newly read events: the page as it stands, drawn again.
+    connect(events_, &EventsService::changed, this, [this] {
+        HideHoverTip();
+        DrawMonthPage();
+        PNTBmain->update();
+    });
     connect(MMHIhelp, &QAction::triggered, this, [this] { help_->OpenHelp(); });
     connect(MMHIversion, &QAction::triggered, this, &TTavreneForm::OpenVersionForm);
 }
@@ -335,6 +341,7 @@ void TTavreneForm::buildShownMonth() {
     BuildMonth(monthGrid_, holidayTable_, year, month);
     BuildShownAlmanac(almanacMonth_, monthGrid_, year, month, AlmanacLayersOf(settings_.options),
                       AlmanacRulesOf(settings_.options));
+    events_->showMonth(year, month);
 }
 
 PageSource TTavreneForm::pageSource() const {
@@ -352,6 +359,7 @@ PageSource TTavreneForm::pageSource() const {
     source.todayYear = todayYear_;
     source.todayMonth = todayMonth_;
     source.todayDay = todayDay_;
+    source.events = events_->eventsFor(source.year, source.month);
     return source;
 }
 
@@ -451,6 +459,18 @@ void TTavreneForm::OpenSettingForm() {
     }
 }
 
+void TTavreneForm::OpenCalendarsForm() {
+    bool changed = false;
+    try {
+        changed = RunCalendarsForm(this, settings_.calendars, events_->state(), calendarPickers_);
+    } catch (const std::bad_alloc&) {
+        ShowErrorMessage(this, MemoryAbortMessage());
+        return;
+    }
+    if (changed)
+        events_->setSources(settings_.calendars); // the page follows once they are read
+}
+
 void TTavreneForm::OpenVersionForm() {
     try {
         RunVersionForm(this);
@@ -491,6 +511,8 @@ bool TTavreneForm::eventFilter(QObject* watched, QEvent* event) {
 void TTavreneForm::finishStart() {
     setWindowIcon(QIcon(TVersionForm::IconResource()));
     print_->preparePrinter();
+    // The user's calendars are read on a thread of their own; the page shows them when read.
+    events_->setSources(settings_.calendars);
 }
 
 void TTavreneForm::closeEvent(QCloseEvent* event) {

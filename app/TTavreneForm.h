@@ -4,6 +4,7 @@
 
 #include "calendar/HolidayTable.h"
 #include "calendar/MonthGrid.h"
+#include "events/TCalendarsForm.h"
 #include "print/PrinterMetrics.h"
 #include "render/PageRenderer.h"
 #include "settings/AppSettings.h"
@@ -25,6 +26,7 @@ class QScrollArea;
 
 namespace tavrene {
 
+class EventsService;
 class ExportCommand;
 class HelpLauncher;
 class HoverTip;
@@ -78,6 +80,9 @@ class TTavreneForm : public QMainWindow {
     HoverTip* hoverTip() const { return hoverTip_; }
     PageCursor* pageCursor() const { return pageCursor_; }
     QString settingsFilePath() const { return settingsLocation_.path; }
+    EventsService& eventsService() { return *events_; }
+    // The calendars dialog's file dialogs and khal's configuration; tests replace them.
+    void setCalendarPickers(CalendarPickers pickers) { calendarPickers_ = std::move(pickers); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,6 +111,7 @@ class TTavreneForm : public QMainWindow {
     void HideHoverTip();
     void OpenDaysForm();
     void OpenSettingForm();
+    void OpenCalendarsForm();
     void OpenVersionForm();
     void FormClose();
 
@@ -137,6 +143,7 @@ class TTavreneForm : public QMainWindow {
     QMenu* MMview = nullptr;
     QAction* MMVIdays = nullptr;
     QAction* MMOIsetting = nullptr;
+    QAction* MMOIcalendars = nullptr;
     QAction* MMHIhelp = nullptr;
     QAction* MMHIversion = nullptr;
 
@@ -158,6 +165,8 @@ class TTavreneForm : public QMainWindow {
     PageZoom* zoom_ = nullptr;
     PrintController* print_ = nullptr;
     ExportCommand* export_ = nullptr;
+    EventsService* events_ = nullptr;
+    CalendarPickers calendarPickers_;
     HoverTip* hoverTip_ = nullptr;
     TDaysForm* daysForm_ = nullptr;
     std::unique_ptr<HelpLauncher> help_;

@@ -6,12 +6,10 @@
 #include "calendar/MonthGrid.h"
 #include "calendar/Sexagenary.h"
 #include "cli/CommandLineText.h"
-#include "ical/CalendarLocation.h"
+#include "events/CalendarReading.h"
 #include "ical/CalendarOccurrences.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
-
-#include <QTimeZone>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,11 +36,6 @@ QString TsvField(const std::string& text) {
         }
     }
     return field;
-}
-
-std::string WindowsZoneToIana(const std::string& windowsName) {
-    return QTimeZone::windowsIdToDefaultIanaId(QByteArray::fromStdString(windowsName))
-        .toStdString();
 }
 
 QString DayItems(const DayCell& cell, const HolidayTable& table, const PageOptions& shown) {
@@ -181,29 +174,12 @@ QString AgendaTsv(const std::vector<Occurrence>& occurrences,
     return text;
 }
 
-bool ReadAgendaCalendars(const QStringList& paths, std::vector<UserCalendar>& calendars,
-                         QString& missingPath) {
-    ReadOptions options;
-    options.windowsZones = WindowsZoneToIana;
-    for (const QString& path : paths) {
-        const std::vector<CalendarLocation> locations = LocateCalendars(path.toStdString());
-        if (locations.empty()) {
-            missingPath = path;
-            return false;
-        }
-        for (const CalendarLocation& location : locations) {
-            calendars.push_back(ReadUserCalendar(location, calendars.size(), options));
-        }
-    }
-    return true;
-}
-
 int RunAgenda(const CommandRequest& request) {
     const bool japanese = UsesJapaneseMessages();
     tzset();
     std::vector<UserCalendar> calendars;
     QString missing;
-    if (!ReadAgendaCalendars(request.calendars, calendars, missing)) {
+    if (!ReadCalendarPaths(request.calendars, calendars, missing)) {
         WriteError(CalendarMissingLine(missing, japanese));
         return kExitWriteFailure;
     }

@@ -21,11 +21,6 @@ QString AgendaTimeText(std::int64_t wallSeconds, bool allDay);
 QString AgendaTsv(const std::vector<Occurrence>& occurrences,
                   const std::vector<UserCalendar>& calendars);
 
-// The reading of all calendars at the paths, Windows zone names mapped by Qt's table; false
-// with the path that does not exist or cannot be listed.
-bool ReadAgendaCalendars(const QStringList& paths, std::vector<UserCalendar>& calendars,
-                         QString& missingPath);
-
 // Prints the agenda the request asks for and gives the exit code. Needs the application object
 // (the settings file is found beside the executable).
 int RunAgenda(const CommandRequest& request);

@@ -171,6 +171,19 @@ void SetIniValue(IniText& text, std::string_view section, std::string_view key,
     InsertLine(text, at, MakeLine(std::string(key) + "=" + std::string(value), text.newline));
 }
 
+void RemoveIniEntries(IniText& text, std::string_view section, std::string_view key) {
+    bool inSection = false;
+    std::vector<IniLine> kept;
+    kept.reserve(text.lines.size());
+    for (IniLine& line : text.lines) {
+        if (line.kind == IniLine::Kind::Section)
+            inSection = SameName(line.name, section);
+        if (!(inSection && line.kind == IniLine::Kind::Entry && SameName(line.name, key)))
+            kept.push_back(std::move(line));
+    }
+    text.lines = std::move(kept);
+}
+
 std::string IniBytes(const IniText& text) {
     std::string bytes;
     for (const IniLine& line : text.lines)

@@ -41,6 +41,9 @@ std::optional<std::string> FindIniValue(const IniText& text, std::string_view se
 void SetIniValue(IniText& text, std::string_view section, std::string_view key,
                  std::string_view value);
 
+// Removes every entry of key in the sections of that name, line and all.
+void RemoveIniEntries(IniText& text, std::string_view section, std::string_view key);
+
 // The text's bytes: those it was parsed from, with the values set and the lines added.
 std::string IniBytes(const IniText& text);
 

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/WholeFile.h"
+#include "settings/CalendarSection.h"
 #include "settings/IniText.h"
 #include "settings/ZoomSteps.h"
 
@@ -179,6 +180,7 @@ std::string SettingsBytes(IniText ini, const AppSettings& settings) {
             continue;
         SetIniValue(ini, key.section, key.name, std::to_string(value));
     }
+    WriteCalendarSection(ini, settings.calendars);
     return IniBytes(ini);
 }
 
@@ -273,6 +275,7 @@ bool LoadSettings(const QString& path, AppSettings& settings) {
         const std::optional<std::string> value = FindIniValue(text.ini, key.section, key.name);
         key.set(settings, value ? ParseInteger(*value).value_or(key.fallback) : key.fallback);
     }
+    settings.calendars = ReadCalendarSection(text.ini);
     return true;
 }
 

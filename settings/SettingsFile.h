@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing "Tavrene.ini": twenty-seven keys in the sections Form, Option, Preview and
-// Print. Everything else in the file (comments, other sections and keys, their order and their
+// Print, and the user's calendars in the section Calendars (settings/CalendarSection.h).
+// Everything else in the file (comments, other sections and keys, their order and their
 // bytes) is kept.
 
 #include "settings/AppSettings.h"

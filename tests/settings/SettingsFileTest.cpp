@@ -64,6 +64,7 @@ class SettingsFileTest : public ::testing::Test {
         s.Zoom = 250;
         s.ZoomFit = 1;
         s.Maximized = 1;
+        s.calendars = {{"/home/u/.calendars/work", 0}, {"/home/u/予定.ics", 1}};
         return s;
     }
 

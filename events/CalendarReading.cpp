@@ -1,0 +1,103 @@
+#include "events/CalendarReading.h"
+
+#include "ical/CalendarLocation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimeZone>
+
+namespace tavrene {
+namespace {
+
+// The folders whose changes a source's events follow: a file's folder (an atomic rename puts a
+// new file in its place, which a watch on the file itself does not follow), a folder and, for a
+// root of calendars, each calendar folder in it.
+QStringList WatchPathsOf(const std::string& path, const std::vector<UserCalendar>& calendars) {
+    const QString source = QString::fromStdString(path);
+    const QFileInfo info(source);
+    QStringList paths;
+    if (info.isDir()) {
+        paths << source;
+        for (const UserCalendar& calendar : calendars) {
+            const QString folder = QString::fromStdString(calendar.path);
+            if (folder != source && QFileInfo(folder).isDir())
+                paths << folder;
+        }
+    } else {
+        paths << info.absolutePath();
+        if (info.exists())
+            paths << source;
+    }
+    return paths;
+}
+
+} // namespace
+
+std::string WindowsZoneToIana(const std::string& windowsName) {
+    return QTimeZone::windowsIdToDefaultIanaId(QByteArray::fromStdString(windowsName))
+        .toStdString();
+}
+
+std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t firstPosition) {
+    ReadOptions options;
+    options.windowsZones = WindowsZoneToIana;
+    std::vector<UserCalendar> calendars;
+    for (const CalendarLocation& location : LocateCalendars(path))
+        calendars.push_back(ReadUserCalendar(location, firstPosition + calendars.size(), options));
+    return calendars;
+}
+
+bool ReadCalendarPaths(const QStringList& paths, std::vector<UserCalendar>& calendars,
+                       QString& missingPath) {
+    for (const QString& path : paths) {
+        std::vector<UserCalendar> read = ReadCalendarsAt(path.toStdString(), calendars.size());
+        if (read.empty()) {
+            missingPath = path;
+            return false;
+        }
+        for (UserCalendar& calendar : read)
+            calendars.push_back(std::move(calendar));
+    }
+    return true;
+}
+
+CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
+                                   const std::atomic<bool>* cancel) {
+    CalendarsState state;
+    auto shown = std::make_shared<ShownCalendars>();
+    std::size_t position = 0; // palette colours stay with a calendar when another is hidden
+    for (const CalendarSource& source : sources) {
+        if (cancel != nullptr && cancel->load())
+            break;
+        SourceState read{source, ReadCalendarsAt(source.path, position)};
+        position += read.calendars.size();
+        state.watchPaths << WatchPathsOf(source.path, read.calendars);
+        if (source.shown != 0)
+            shown->insert(shown->end(), read.calendars.begin(), read.calendars.end());
+        state.sources.push_back(std::move(read));
+    }
+    state.watchPaths.removeDuplicates();
+    if (!shown->empty())
+        state.shown = std::move(shown);
+    return state;
+}
+
+std::optional<CalendarsState> WithShownFlags(const CalendarsState& state,
+                                             const std::vector<CalendarSource>& sources) {
+    if (state.sources.size() != sources.size())
+        return std::nullopt;
+    CalendarsState changed = state;
+    auto shown = std::make_shared<ShownCalendars>();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        SourceState& source = changed.sources[i];
+        if (source.source.path != sources[i].path)
+            return std::nullopt;
+        source.source.shown = sources[i].shown;
+        if (source.source.shown != 0)
+            shown->insert(shown->end(), source.calendars.begin(), source.calendars.end());
+    }
+    changed.shown = shown->empty() ? nullptr : std::move(shown);
+    return changed;
+}
+
+} // namespace tavrene

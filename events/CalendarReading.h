@@ -1,0 +1,52 @@
+#pragma once
+// Reading the user's calendars from their paths, for the window and the command line alike:
+// each path a .ics file, a vdir folder, a folder of .ics files or a root of such folders.
+
+#include "ical/PageEvents.h"
+#include "ical/UserCalendar.h"
+#include "settings/AppSettings.h"
+
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrene {
+
+// The IANA zone Qt's table gives a Windows zone name; empty when it knows none.
+std::string WindowsZoneToIana(const std::string& windowsName);
+
+// The calendars at one path, their palette colours counted from firstPosition; empty when
+// nothing is there or it cannot be listed.
+std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t firstPosition);
+
+// All calendars at the paths; false with the first path where there are none.
+bool ReadCalendarPaths(const QStringList& paths, std::vector<UserCalendar>& calendars,
+                       QString& missingPath);
+
+// One configured source as read.
+struct SourceState {
+    CalendarSource source;
+    std::vector<UserCalendar> calendars; // empty: the path is missing or holds none
+};
+
+// Everything the window knows of the user's calendars after one complete read.
+struct CalendarsState {
+    std::vector<SourceState> sources;            // in the user's order
+    std::shared_ptr<const ShownCalendars> shown; // the calendars of the shown sources; null: none
+    QStringList watchPaths;                      // what to watch for changes
+};
+
+// The state read with other shown flags for the same paths in the same order; nothing when
+// the paths differ and the sources must be read.
+std::optional<CalendarsState> WithShownFlags(const CalendarsState& state,
+                                             const std::vector<CalendarSource>& sources);
+
+// Reads every source; stops early, with a partial state, once cancel is set.
+CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
+                                   const std::atomic<bool>* cancel = nullptr);
+
+} // namespace tavrene

@@ -1,0 +1,161 @@
+#include "events/EventsService.h"
+
+#include <QDeadlineTimer>
+#include <QFileSystemWatcher>
+#include <QThread>
+#include <QTimer>
+
+namespace tavrene {
+namespace {
+
+// Several writes of one sync come in a burst: one read after the last of them.
+constexpr int kDebounceMs = 300;
+// How long closing waits for a read to stop between two calendars.
+constexpr int kStopWaitMs = 2000;
+// Months kept on either side of the shown one.
+constexpr int kKeptMonths = 2;
+
+} // namespace
+
+EventsService::EventsService(QObject* parent)
+    : QObject(parent), control_(std::make_shared<EventsControl>()) {
+    thread_ = new QThread(this);
+    thread_->setObjectName(QStringLiteral("tavrene-events"));
+    worker_ = new EventsWorker(control_);
+    worker_->moveToThread(thread_);
+    connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    connect(worker_, &EventsWorker::finished, this, &EventsService::accept, Qt::QueuedConnection);
+    thread_->start(QThread::LowPriority);
+
+    watcher_ = new QFileSystemWatcher(this);
+    debounce_ = new QTimer(this);
+    debounce_->setSingleShot(true);
+    debounce_->setInterval(kDebounceMs);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, debounce_, qOverload<>(&QTimer::start));
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, debounce_,
+            qOverload<>(&QTimer::start));
+    connect(debounce_, &QTimer::timeout, this, &EventsService::requestRead);
+}
+
+EventsService::~EventsService() {
+    control_->cancel = true;
+    thread_->quit();
+    if (!thread_->wait(QDeadlineTimer(kStopWaitMs))) {
+        // The thread ends on its own after the calendar it is reading; it deletes itself then.
+        thread_->setParent(nullptr);
+        connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+    }
+}
+
+void EventsService::setSources(const std::vector<CalendarSource>& sources) {
+    sources_ = sources;
+    // Only shown or hidden: the calendars read stay, no need to read 10,000 files again.
+    if (state_ && awaitedRead_ == 0) {
+        if (std::optional<CalendarsState> changed = WithShownFlags(*state_, sources)) {
+            awaitedRead_ = ++control_->latest;
+            accept(std::make_shared<EventsResult>(EventsResult{
+                awaitedRead_, std::make_shared<CalendarsState>(std::move(*changed)), {}}));
+            requestNeighbours();
+            return;
+        }
+    }
+    requestRead();
+}
+
+void EventsService::requestRead() {
+    awaitedRead_ = ++control_->latest;
+    if (sources_.empty()) {
+        // Nothing to read: no thread work, and the page is as without calendars at once.
+        accept(std::make_shared<EventsResult>(
+            EventsResult{awaitedRead_, std::make_shared<CalendarsState>(), {}}));
+        return;
+    }
+    std::vector<int> months;
+    for (int index = shownIndex_ - 1; shownIndex_ >= 0 && index <= shownIndex_ + 1; ++index)
+        months.push_back(index);
+    QMetaObject::invokeMethod(worker_,
+                              [worker = worker_, generation = awaitedRead_, sources = sources_,
+                               months] { worker->read(generation, sources, months); });
+}
+
+void EventsService::accept(const EventsResultPtr& result) {
+    bool pageChanges = false;
+    if (result->state) {
+        if (result->generation != awaitedRead_)
+            return; // a newer read is on its way
+        // Without calendars before and after, the page stays as it is drawn.
+        pageChanges = (state_ && state_->shown) || result->state->shown;
+        awaitedRead_ = 0;
+        generation_ = result->generation;
+        state_ = result->state;
+        months_.clear();
+        pending_.clear();
+        watch(state_->watchPaths);
+    } else if (result->generation != generation_) {
+        return; // months of an older state
+    }
+    for (const PreparedMonth& month : result->months) {
+        months_[month.index] = month.events;
+        pending_.erase(month.index);
+    }
+    keepNearShownMonth();
+    if (pageChanges)
+        emit changed();
+}
+
+void EventsService::watch(const QStringList& paths) {
+    // Watches are set anew after each read: a file renamed over a watched one is a new file.
+    const QStringList old = watcher_->files() + watcher_->directories();
+    if (!old.isEmpty())
+        watcher_->removePaths(old);
+    if (!paths.isEmpty())
+        watcher_->addPaths(paths);
+}
+
+void EventsService::showMonth(int year, int month) {
+    shownIndex_ = year * 12 + month - 1;
+    keepNearShownMonth();
+    requestNeighbours();
+}
+
+void EventsService::requestNeighbours() {
+    if (!state_ || !state_->shown || shownIndex_ < 0)
+        return;
+    std::vector<int> wanted;
+    for (const int index : {shownIndex_, shownIndex_ + 1, shownIndex_ - 1}) {
+        if (!months_.contains(index) && !pending_.contains(index))
+            wanted.push_back(index);
+    }
+    if (wanted.empty())
+        return;
+    pending_.insert(wanted.begin(), wanted.end());
+    QMetaObject::invokeMethod(worker_,
+                              [worker = worker_, generation = generation_, shown = state_->shown,
+                               wanted] { worker->prepare(generation, shown, wanted); });
+}
+
+const PageEvents* EventsService::eventsFor(int year, int month) {
+    if (!state_ || !state_->shown)
+        return nullptr;
+    const int index = year * 12 + month - 1;
+    auto found = months_.find(index);
+    if (found == months_.end()) {
+        // Jumped past the prepared months: this one now, its neighbours on the events thread.
+        found =
+            months_
+                .emplace(index,
+                         std::make_shared<PageEvents>(EventsOfMonth(state_->shown, year, month)))
+                .first;
+    }
+    return found->second.get();
+}
+
+void EventsService::keepNearShownMonth() {
+    if (shownIndex_ < 0)
+        return;
+    std::erase_if(months_, [this](const auto& entry) {
+        return entry.first < shownIndex_ - kKeptMonths || entry.first > shownIndex_ + kKeptMonths;
+    });
+}
+
+} // namespace tavrene

@@ -1,0 +1,210 @@
+#include "events/TCalendarsForm.h"
+
+#include "events/KhalConfig.h"
+#include "platform/DialogFont.h"
+#include "platform/DialogKeys.h"
+#include "settings/CalendarSection.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace tavrene {
+namespace {
+
+enum Column { ColumnName, ColumnEvents, ColumnUnread, ColumnPath, ColumnCount };
+
+// A swatch of the calendar's colour for its row.
+QIcon Swatch(std::uint32_t rgb) {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(QColor::fromRgb(QRgb(0xFF000000u | rgb)));
+    return QIcon(pixmap);
+}
+
+const SourceState* ReadStateOf(const CalendarsState* state, const std::string& path) {
+    if (state == nullptr)
+        return nullptr;
+    const auto found =
+        std::find_if(state->sources.begin(), state->sources.end(),
+                     [&path](const SourceState& s) { return s.source.path == path; });
+    return found == state->sources.end() ? nullptr : &*found;
+}
+
+// The name of a source: its calendar's name, or for a root of several the folder's with how
+// many it holds.
+QString SourceName(const std::string& path, const SourceState* read) {
+    const QString fileName = QFileInfo(QString::fromStdString(path)).fileName();
+    if (read == nullptr || read->calendars.empty())
+        return fileName.isEmpty() ? QString::fromStdString(path) : fileName;
+    if (read->calendars.size() == 1)
+        return QString::fromStdString(read->calendars.front().name);
+    return QStringLiteral("%1 (%2 個のカレンダー)").arg(fileName).arg(read->calendars.size());
+}
+
+QString PickFolder(QWidget* owner) {
+    return QFileDialog::getExistingDirectory(owner, QStringLiteral("カレンダーのフォルダを追加"));
+}
+
+QString PickFile(QWidget* owner) {
+    return QFileDialog::getOpenFileName(owner, QStringLiteral("カレンダーのファイルを追加"),
+                                        QString(),
+                                        QStringLiteral("iCalendar (*.ics);;すべてのファイル (*)"));
+}
+
+} // namespace
+
+TCalendarsForm::TCalendarsForm(QWidget* owner, std::vector<CalendarSource>& target,
+                               const CalendarsState* state, CalendarPickers pickers)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      TargetSources(target), State(state), Pickers(std::move(pickers)) {
+    if (!Pickers.folder)
+        Pickers.folder = PickFolder;
+    if (!Pickers.file)
+        Pickers.file = PickFile;
+    if (Pickers.khalConfig.isEmpty())
+        Pickers.khalConfig = KhalConfigPath();
+    setObjectName(QStringLiteral("TCalendarsForm"));
+    setWindowTitle(QStringLiteral("予定のカレンダー"));
+    setFont(DialogFont());
+    setFixedSize(560, 300);
+    createControls();
+    createButtons();
+    UseDialogKeys(this);
+    FormCreate();
+}
+
+void TCalendarsForm::createControls() {
+    LVcalendars = new QTreeWidget(this);
+    LVcalendars->setObjectName(QStringLiteral("LVcalendars"));
+    LVcalendars->setAccessibleName(QStringLiteral("予定のカレンダー"));
+    LVcalendars->setGeometry(8, 8, 440, 284);
+    LVcalendars->setRootIsDecorated(false);
+    LVcalendars->setColumnCount(ColumnCount);
+    LVcalendars->setHeaderLabels({QStringLiteral("表示する名前"), QStringLiteral("予定"),
+                                  QStringLiteral("読めないファイル"), QStringLiteral("場所")});
+    LVcalendars->header()->resizeSection(ColumnName, 150);
+    LVcalendars->header()->resizeSection(ColumnEvents, 50);
+    LVcalendars->header()->resizeSection(ColumnUnread, 100);
+}
+
+void TCalendarsForm::createButtons() {
+    const auto button = [this](const char* name, const char* text, const char* spoken, int top) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAccessibleName(QString::fromUtf8(spoken));
+        b->setGeometry(456, top, 96, 23);
+        return b;
+    };
+    BTNaddFolder = button("BTNaddFolder", "フォルダを追加...", "フォルダを追加", 8);
+    BTNaddFile = button("BTNaddFile", "ファイルを追加...", "ファイルを追加", 36);
+    BTNkhal = button("BTNkhal", "khal の設定から追加", "khal の設定から追加", 64);
+    BTNremove = button("BTNremove", "削除", "削除", 92);
+    BTNok = button("BTNok", "OK(&O)", "OK", 240);
+    BTNcancel = button("BTNcancel", "キャンセル(&C)", "キャンセル", 269);
+    connect(BTNaddFolder, &QPushButton::clicked, this, &TCalendarsForm::BTNaddFolderClick);
+    connect(BTNaddFile, &QPushButton::clicked, this, &TCalendarsForm::BTNaddFileClick);
+    connect(BTNkhal, &QPushButton::clicked, this, &TCalendarsForm::BTNkhalClick);
+    connect(BTNremove, &QPushButton::clicked, this, &TCalendarsForm::BTNremoveClick);
+    connect(BTNok, &QPushButton::clicked, this, &TCalendarsForm::BTNokClick);
+    connect(BTNcancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TCalendarsForm::FormCreate() {
+    for (const CalendarSource& source : TargetSources)
+        addSource(source);
+    BTNkhal->setEnabled(QFileInfo(Pickers.khalConfig).isFile());
+    const auto selectionChanged = [this] {
+        BTNremove->setEnabled(LVcalendars->currentItem() != nullptr);
+    };
+    connect(LVcalendars, &QTreeWidget::currentItemChanged, this, selectionChanged);
+    selectionChanged();
+    BTNok->setFocus();
+}
+
+void TCalendarsForm::addSource(const CalendarSource& source) {
+    if (!StorableCalendarPath(source.path))
+        return;
+    const std::vector<CalendarSource> sources = chosenSources();
+    if (std::any_of(sources.begin(), sources.end(),
+                    [&source](const CalendarSource& s) { return s.path == source.path; }))
+        return;
+    const SourceState* read = ReadStateOf(State, source.path);
+    auto* item = new QTreeWidgetItem(LVcalendars);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(ColumnName, source.shown != 0 ? Qt::Checked : Qt::Unchecked);
+    item->setText(ColumnName, SourceName(source.path, read));
+    item->setText(ColumnPath, QString::fromStdString(source.path));
+    item->setData(ColumnPath, Qt::UserRole, QByteArray::fromStdString(source.path));
+    if (read == nullptr) {
+        // Added in this dialog: read once it is closed with OK.
+        item->setText(ColumnEvents, QStringLiteral("—"));
+        item->setText(ColumnUnread, QStringLiteral("—"));
+    } else if (read->calendars.empty()) {
+        item->setText(ColumnEvents, QStringLiteral("見つかりません"));
+    } else {
+        int events = 0;
+        int unread = 0;
+        for (const UserCalendar& calendar : read->calendars) {
+            events += calendar.eventCount;
+            unread += calendar.unreadableFiles;
+        }
+        item->setIcon(ColumnName, Swatch(read->calendars.front().color));
+        item->setText(ColumnEvents, QString::number(events));
+        item->setText(ColumnUnread, QString::number(unread));
+    }
+    LVcalendars->setCurrentItem(item);
+}
+
+std::vector<CalendarSource> TCalendarsForm::chosenSources() const {
+    std::vector<CalendarSource> sources;
+    for (int row = 0; row < LVcalendars->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = LVcalendars->topLevelItem(row);
+        sources.push_back({item->data(ColumnPath, Qt::UserRole).toByteArray().toStdString(),
+                           std::uint8_t(item->checkState(ColumnName) == Qt::Checked ? 1 : 0)});
+    }
+    return sources;
+}
+
+void TCalendarsForm::BTNaddFolderClick() {
+    const QString path = Pickers.folder(this);
+    if (!path.isEmpty())
+        addSource({QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString(), 1});
+}
+
+void TCalendarsForm::BTNaddFileClick() {
+    const QString path = Pickers.file(this);
+    if (!path.isEmpty())
+        addSource({QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString(), 1});
+}
+
+void TCalendarsForm::BTNkhalClick() {
+    for (const QString& path : KhalCalendarPaths(Pickers.khalConfig))
+        addSource({path.toStdString(), 1});
+}
+
+void TCalendarsForm::BTNremoveClick() {
+    delete LVcalendars->currentItem();
+    BTNremove->setEnabled(LVcalendars->currentItem() != nullptr);
+}
+
+void TCalendarsForm::BTNokClick() {
+    TargetSources = chosenSources();
+    accept();
+}
+
+bool RunCalendarsForm(QWidget* owner, std::vector<CalendarSource>& sources,
+                      const CalendarsState* state, const CalendarPickers& pickers) {
+    std::vector<CalendarSource> chosen = sources;
+    TCalendarsForm dialog(owner, chosen, state, pickers);
+    if (dialog.exec() != QDialog::Accepted || chosen == sources)
+        return false;
+    sources = std::move(chosen);
+    return true;
+}
+
+} // namespace tavrene

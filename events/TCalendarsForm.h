@@ -1,0 +1,66 @@
+#pragma once
+// The calendars dialog: the user's calendars with their names, colours, counts and a check box
+// to show each; buttons to add a folder, a file or khal's calendars, to remove one; OK and
+// Cancel.
+
+#include "events/CalendarReading.h"
+#include "settings/AppSettings.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tavrene {
+
+// What the dialog asks of its surroundings; tests replace the file dialogs.
+struct CalendarPickers {
+    std::function<QString(QWidget*)> folder; // empty: a directory dialog
+    std::function<QString(QWidget*)> file;   // empty: a file dialog for .ics files
+    QString khalConfig;                      // empty: KhalConfigPath()
+};
+
+class TCalendarsForm : public QDialog {
+    Q_OBJECT
+  public:
+    // target is written only on OK; state gives the names and counts of the calendars read.
+    TCalendarsForm(QWidget* owner, std::vector<CalendarSource>& target, const CalendarsState* state,
+                   CalendarPickers pickers);
+
+    // The list as it stands in the dialog.
+    std::vector<CalendarSource> chosenSources() const;
+
+  private:
+    void createControls();
+    void createButtons();
+    void FormCreate();
+    void addSource(const CalendarSource& source);
+    void BTNaddFolderClick();
+    void BTNaddFileClick();
+    void BTNremoveClick();
+    void BTNkhalClick();
+    void BTNokClick();
+
+    std::vector<CalendarSource>& TargetSources;
+    const CalendarsState* State;
+    CalendarPickers Pickers;
+
+    QTreeWidget* LVcalendars = nullptr;
+    QPushButton* BTNaddFolder = nullptr;
+    QPushButton* BTNaddFile = nullptr;
+    QPushButton* BTNremove = nullptr;
+    QPushButton* BTNkhal = nullptr;
+    QPushButton* BTNok = nullptr;
+    QPushButton* BTNcancel = nullptr;
+};
+
+// The calendars command: runs the dialog and returns whether OK was pressed with a changed
+// list; sources change only then.
+bool RunCalendarsForm(QWidget* owner, std::vector<CalendarSource>& sources,
+                      const CalendarsState* state, const CalendarPickers& pickers = {});
+
+} // namespace tavrene

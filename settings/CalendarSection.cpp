@@ -1,0 +1,89 @@
+#include "settings/CalendarSection.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+
+namespace tavrene {
+namespace {
+
+constexpr std::string_view kSection = "Calendars";
+
+std::string Key(std::string_view stem, std::size_t number) {
+    return std::string(stem) + std::to_string(number);
+}
+
+bool ValidUtf8(std::string_view text) {
+    // Qt's decoder marks what it cannot decode with U+FFFD; text that holds U+FFFD itself
+    // encodes back to the same bytes, so only a real fault changes them.
+    const QString decoded = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const QByteArray back = decoded.toUtf8();
+    return std::string_view(back.constData(), std::size_t(back.size())) == text;
+}
+
+// The count of entries to read: a whole number, negative as none, clamped to the limit.
+std::size_t EntryCount(const std::optional<std::string>& value) {
+    if (!value)
+        return 0;
+    long long count = 0;
+    const char* end = value->data() + value->size();
+    const auto [stop, error] = std::from_chars(value->data(), end, count);
+    if (error == std::errc::result_out_of_range && !value->starts_with('-'))
+        return kMaxCalendarSources;
+    if (error != std::errc{} || stop != end || count <= 0)
+        return 0;
+    return std::min<std::size_t>(std::size_t(count), kMaxCalendarSources);
+}
+
+} // namespace
+
+bool StorableCalendarPath(std::string_view path) {
+    if (!path.starts_with('/'))
+        return false;
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (std::any_of(path.begin(), path.end(), control) || path.back() == ' ')
+        return false;
+    return ValidUtf8(path);
+}
+
+std::vector<CalendarSource> ReadCalendarSection(const IniText& text) {
+    std::vector<CalendarSource> sources;
+    const std::size_t count = EntryCount(FindIniValue(text, kSection, "Count"));
+    for (std::size_t number = 1; number <= count; ++number) {
+        const std::optional<std::string> path = FindIniValue(text, kSection, Key("Path", number));
+        if (!path || !StorableCalendarPath(*path))
+            continue;
+        const auto same = [&path](const CalendarSource& s) { return s.path == *path; };
+        if (std::any_of(sources.begin(), sources.end(), same))
+            continue;
+        const std::optional<std::string> shown = FindIniValue(text, kSection, Key("Shown", number));
+        sources.push_back({*path, std::uint8_t(shown && *shown == "0" ? 0 : 1)});
+    }
+    return sources;
+}
+
+void WriteCalendarSection(IniText& text, const std::vector<CalendarSource>& calendars) {
+    std::vector<CalendarSource> kept;
+    for (const CalendarSource& source : calendars) {
+        if (StorableCalendarPath(source.path) && kept.size() < kMaxCalendarSources)
+            kept.push_back(source);
+    }
+    if (kept.empty() && !FindIniValue(text, kSection, "Count"))
+        return;
+    SetIniValue(text, kSection, "Count", std::to_string(kept.size()));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SetIniValue(text, kSection, Key("Path", i + 1), kept[i].path);
+        SetIniValue(text, kSection, Key("Shown", i + 1), kept[i].shown != 0 ? "1" : "0");
+    }
+    // Entries beyond the new count, left by a longer list, would come back if Count grew.
+    for (std::size_t stale = kept.size() + 1; stale <= kMaxCalendarSources; ++stale) {
+        RemoveIniEntries(text, kSection, Key("Path", stale));
+        RemoveIniEntries(text, kSection, Key("Shown", stale));
+    }
+}
+
+} // namespace tavrene

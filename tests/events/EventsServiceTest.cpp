@@ -1,0 +1,83 @@
+// The months the events service keeps ready: the shown month's neighbours are prepared on its
+// thread, equal to an expansion from scratch, and months far from the shown one are let go.
+
+#include "events/EventsService.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavrene {
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(20000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+std::vector<std::string> Summaries(const PageEvents* events) {
+    std::vector<std::string> summaries;
+    if (events != nullptr) {
+        for (const Occurrence& occurrence : events->occurrences)
+            summaries.push_back(occurrence.summary);
+    }
+    return summaries;
+}
+
+TEST(EventsServiceTest, NeighboursArePreparedAndFarMonthsLetGo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("weekly.ics")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n"
+               "UID:w\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270101\r\n"
+               "RRULE:FREQ=WEEKLY\r\nSUMMARY:週例\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+
+    EventsService service(nullptr);
+    service.showMonth(2027, 3);
+    EXPECT_EQ(service.eventsFor(2027, 3), nullptr); // nothing read yet
+    service.setSources({{file.fileName().toStdString(), 1}});
+    ASSERT_TRUE(WaitUntil([&] { return service.state() != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return service.prepared(2027, 2) && service.prepared(2027, 3) && service.prepared(2027, 4);
+    }));
+    const auto shown = service.state()->shown;
+    for (const int month : {2, 3, 4}) {
+        EXPECT_EQ(Summaries(service.eventsFor(2027, month)),
+                  Summaries(std::make_unique<PageEvents>(EventsOfMonth(shown, 2027, month)).get()))
+            << month;
+        EXPECT_FALSE(Summaries(service.eventsFor(2027, month)).empty()) << month;
+    }
+
+    service.showMonth(2030, 1);
+    EXPECT_FALSE(service.prepared(2027, 3));
+    ASSERT_TRUE(WaitUntil([&] { return service.prepared(2029, 12) && service.prepared(2030, 2); }));
+
+    service.setSources({{file.fileName().toStdString(), 0}});
+    ASSERT_TRUE(WaitUntil([&] { return service.eventsFor(2030, 1) == nullptr; }));
+}
+
+} // namespace
+} // namespace tavrene
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
