@@ -33,18 +33,18 @@ class PageEventsTest : public ::testing::Test {
         setenv("TZ", "Asia/Tokyo", 1);
         tzset();
         auto calendars = std::make_shared<ShownCalendars>();
-        calendars->push_back(Read(
-            Event("dentist", "DTSTART:20270303T093000\r\nDTEND:20270303T103000\r\n"
-                             "SUMMARY:歯医者\r\n") +
-                Event("dinner", "DTSTART:20270303T190000\r\nDTEND:20270303T210000\r\n"
-                                "SUMMARY:会食\r\n") +
-                // From the evening before the month into its first day.
-                Event("bus", "DTSTART:20270228T220000\r\nDTEND:20270301T060000\r\n"
-                             "SUMMARY:夜行バス\r\n") +
-                // Over the month's end: the page of March shows it on the 31st only.
-                Event("trip", "DTSTART;VALUE=DATE:20270331\r\nDTEND;VALUE=DATE:20270403\r\n"
-                              "SUMMARY:旅行\r\n"),
-            "work"));
+        calendars->push_back(
+            Read(Event("dentist", "DTSTART:20270303T093000\r\nDTEND:20270303T103000\r\n"
+                                  "SUMMARY:歯医者\r\n") +
+                     Event("dinner", "DTSTART:20270303T190000\r\nDTEND:20270303T210000\r\n"
+                                     "SUMMARY:会食\r\n") +
+                     // From the evening before the month into its first day.
+                     Event("bus", "DTSTART:20270228T220000\r\nDTEND:20270301T060000\r\n"
+                                  "SUMMARY:夜行バス\r\n") +
+                     // Over the month's end: the page of March shows it on the 31st only.
+                     Event("trip", "DTSTART;VALUE=DATE:20270331\r\nDTEND;VALUE=DATE:20270403\r\n"
+                                   "SUMMARY:旅行\r\n"),
+                 "work"));
         calendars->push_back(
             Read(Event("holiday", "DTSTART;VALUE=DATE:20270303\r\nSUMMARY:休み\r\n") +
                      Event("early", "DTSTART:20270303T070000\r\nDTEND:20270303T080000\r\n"
