@@ -1,4 +1,5 @@
 #include "calendar/MonthGrid.h"
+#include "ical/PageEvents.h"
 #include "render/PageFonts.h"
 #include "render/PageRenderer.h"
 
@@ -6,6 +7,9 @@
 #include <QImage>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
 
 using namespace tavrene;
 
@@ -62,9 +66,58 @@ void BM_BuildAndDrawMonth(benchmark::State& state) {
     }
 }
 
+// A busy calendar: five events every day (daily rules at five hours, one of them all-day), so
+// that each cell lists what fits and counts the rest.
+std::shared_ptr<const ShownCalendars> BusyCalendars() {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n";
+    for (int i = 0; i < 5; ++i) {
+        const std::string hour = std::to_string(10 + i);
+        text +=
+            "BEGIN:VEVENT\r\nUID:busy" + hour + "\r\nDTSTAMP:20130101T000000Z\r\n" +
+            (i == 0 ? std::string("DTSTART;VALUE=DATE:20130101\r\n")
+                    : "DTSTART:20130101T" + hour + "0000\r\nDTEND:20130101T" + hour + "3000\r\n") +
+            "RRULE:FREQ=DAILY\r\nSUMMARY:定例の打ち合わせ " + hour + "\r\nEND:VEVENT\r\n";
+    }
+    text += "END:VCALENDAR\r\n";
+    auto calendars = std::make_shared<ShownCalendars>();
+    calendars->push_back(ReadUserCalendarText(text, "busy", {}));
+    return calendars;
+}
+
+// The same page with the busy calendar's events, already expanded for the month.
+void BM_DrawMonthPageBusyCalendar(benchmark::State& state) {
+    const Month month;
+    const PageEvents events = EventsOfMonth(BusyCalendars(), 2013, 3);
+    PageSource source = month.Source();
+    source.events = &events;
+    QImage page = CreatePageBitmap(1.0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawMonthPage(page, source));
+    }
+}
+
+// A change of month with the busy calendar: rebuild the grid, expand the month, redraw.
+void BM_BuildAndDrawMonthBusyCalendar(benchmark::State& state) {
+    Month month;
+    const std::shared_ptr<const ShownCalendars> calendars = BusyCalendars();
+    QImage page = CreatePageBitmap(1.0);
+    int m = 0;
+    for (auto _ : state) {
+        m = m % 12 + 1;
+        BuildMonth(month.grid, month.table, 2013, m);
+        const PageEvents events = EventsOfMonth(calendars, 2013, m);
+        PageSource source = month.Source();
+        source.month = m;
+        source.events = &events;
+        benchmark::DoNotOptimize(DrawMonthPage(page, source));
+    }
+}
+
 BENCHMARK(BM_DrawMonthPageRatio1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawMonthPageRatio2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAndDrawMonth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawMonthPageBusyCalendar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildAndDrawMonthBusyCalendar)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

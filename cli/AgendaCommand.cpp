@@ -121,10 +121,7 @@ void WriteError(const QString& line) {
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 }
 
-PageOptions ShownItems(const CommandRequest& request) {
-    AppSettings settings;
-    LoadSettings(SettingsReadPath(LocateProgramSettings()), settings);
-    ValidateSettings(settings);
+PageOptions ShownItems(const CommandRequest& request, const AppSettings& settings) {
     return PageOptions{request.pageOptions.eto || settings.options.ShowEto != 0,
                        request.pageOptions.rokuyo || settings.options.ShowRokuyo != 0,
                        request.pageOptions.sekki || settings.options.ShowSekki != 0};
@@ -174,14 +171,32 @@ QString AgendaTsv(const std::vector<Occurrence>& occurrences,
     return text;
 }
 
-int RunAgenda(const CommandRequest& request) {
+QStringList CommandCalendarPaths(const QStringList& given,
+                                 const std::vector<CalendarSource>& configured) {
+    if (!given.isEmpty()) {
+        return given;
+    }
+    QStringList paths;
+    for (const CalendarSource& source : configured) {
+        if (source.shown != 0) {
+            paths.push_back(QString::fromStdString(source.path));
+        }
+    }
+    return paths;
+}
+
+bool ReadCommandCalendars(const QStringList& paths, bool given,
+                          std::vector<UserCalendar>& calendars) {
     const bool japanese = UsesJapaneseMessages();
     tzset();
-    std::vector<UserCalendar> calendars;
-    QString missing;
-    if (!ReadCalendarPaths(request.calendars, calendars, missing)) {
-        WriteError(CalendarMissingLine(missing, japanese));
-        return kExitWriteFailure;
+    for (const QString& path : paths) {
+        QString missing;
+        if (!ReadCalendarPaths({path}, calendars, missing)) {
+            WriteError(CalendarMissingLine(missing, japanese));
+            if (given) {
+                return false;
+            }
+        }
     }
     for (const UserCalendar& calendar : calendars) {
         if (calendar.unreadableFiles + calendar.skippedEvents > 0) {
@@ -189,6 +204,19 @@ int RunAgenda(const CommandRequest& request) {
                                            calendar.unreadableFiles, calendar.skippedEvents,
                                            japanese));
         }
+    }
+    return true;
+}
+
+int RunAgenda(const CommandRequest& request) {
+    const bool japanese = UsesJapaneseMessages();
+    AppSettings settings;
+    LoadSettings(SettingsReadPath(LocateProgramSettings()), settings);
+    ValidateSettings(settings);
+    std::vector<UserCalendar> calendars;
+    if (!ReadCommandCalendars(CommandCalendarPaths(request.calendars, settings.calendars),
+                              !request.calendars.isEmpty(), calendars)) {
+        return kExitWriteFailure;
     }
     const MonthSpan& span = request.months;
     const int lastIndex = span.firstYear * 12 + span.firstMonth - 1 + span.count - 1;
@@ -205,7 +233,7 @@ int RunAgenda(const CommandRequest& request) {
     if (request.tsv) {
         text = AgendaTsv(occurrences, calendars);
     } else {
-        const PageOptions shown = ShownItems(request);
+        const PageOptions shown = ShownItems(request, settings);
         for (int i = 0; i < span.count; ++i) {
             const int index = span.firstYear * 12 + span.firstMonth - 1 + i;
             text += (i > 0 ? QStringLiteral("\n") : QString()) +

@@ -6,6 +6,7 @@
 #include "cli/CommandLine.h"
 #include "ical/Occurrence.h"
 #include "ical/UserCalendar.h"
+#include "settings/AppSettings.h"
 
 #include <QString>
 
@@ -20,6 +21,18 @@ QString AgendaTimeText(std::int64_t wallSeconds, bool allDay);
 // newline; the lines of occurrences sorted by START, END, SUMMARY.
 QString AgendaTsv(const std::vector<Occurrence>& occurrences,
                   const std::vector<UserCalendar>& calendars);
+
+// The calendars a command reads: those given with --calendar, else the settings' calendars that
+// are shown, in the user's order.
+QStringList CommandCalendarPaths(const QStringList& given,
+                                 const std::vector<CalendarSource>& configured);
+
+// Reads the calendars at the paths for a command (local times in the zone TZ names), telling on
+// standard error of files and events that could not be read. A path given on the command line
+// that is missing fails the command (false); a configured one is reported and left out, as the
+// window leaves it out.
+bool ReadCommandCalendars(const QStringList& paths, bool given,
+                          std::vector<UserCalendar>& calendars);
 
 // Prints the agenda the request asks for and gives the exit code. Needs the application object
 // (the settings file is found beside the executable).

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace tavrene {
@@ -135,7 +136,7 @@ QString StrayOption(const QCommandLineParser& parser, const Options& o, CommandM
             return QStringLiteral("--") + almanac->names().first();
         }
     }
-    if (mode != CommandMode::Agenda && parser.isSet(o.calendar)) {
+    if (!pages && parser.isSet(o.calendar)) {
         return QStringLiteral("--calendar");
     }
     if (mode != CommandMode::Agenda && parser.isSet(o.tsv)) {
@@ -198,6 +199,14 @@ int PrintPdf(const CommandRequest& request) {
                            given.senjitsu != 0 ? settings.options.SenjitsuKinds : stored.senjitsu,
                            given.chokuShuku || stored.chokuShuku};
     pdf.options.almanacRules = AlmanacRulesOf(settings.options);
+    std::vector<UserCalendar> calendars;
+    if (!ReadCommandCalendars(CommandCalendarPaths(request.calendars, settings.calendars),
+                              !request.calendars.isEmpty(), calendars)) {
+        return kExitWriteFailure;
+    }
+    if (!calendars.empty()) {
+        pdf.options.calendars = std::make_shared<const ShownCalendars>(std::move(calendars));
+    }
     pdf.marginLeft = settings.MarginLeft;
     pdf.marginTop = settings.MarginTop;
     QString error;

@@ -38,7 +38,7 @@ struct CommandRequest {
     PageOptions pageOptions; // --print-pdf, --agenda: --eto, --rokuyo, --sekki, and for
                              // --print-pdf --zassetsu, --moon, --senjitsu, --choku given
                              // (added to the settings')
-    QStringList calendars;   // --agenda: each --calendar PATH
+    QStringList calendars;   // --print-pdf, --agenda: each --calendar PATH
     bool tsv = false;        // --agenda: --tsv
     UsageError error = UsageError::None;
     QString subject;

@@ -12,11 +12,12 @@ QString ModeFor(const QString& option, bool japanese) {
     if (option == QStringLiteral("--years")) {
         return QStringLiteral("--export-ics");
     }
-    if (option == QStringLiteral("--months") || option == QStringLiteral("--eto")) {
+    if (option == QStringLiteral("--months") || option == QStringLiteral("--eto") ||
+        option == QStringLiteral("--calendar")) {
         return japanese ? QStringLiteral("--print-pdf か --agenda")
                         : QStringLiteral("--print-pdf or --agenda");
     }
-    if (option == QStringLiteral("--calendar") || option == QStringLiteral("--tsv")) {
+    if (option == QStringLiteral("--tsv")) {
         return QStringLiteral("--agenda");
     }
     if (option == QStringLiteral("--zassetsu") || option == QStringLiteral("--moon") ||
@@ -83,7 +84,8 @@ QString UsageText(bool japanese) {
             "      --agenda                 月の日ごとの祝日・暦注・予定を標準出力に表示する\n"
             "      --calendar PATH          予定を読むカレンダー（.ics ファイル、vdir フォルダ、\n"
             "                               vdirsyncer "
-            "の保存先フォルダ。繰り返し指定可、--agenda）\n"
+            "の保存先フォルダ。繰り返し指定可、--print-pdf、\n"
+            "                               --agenda。省略時は設定の表示するカレンダー）\n"
             "      --tsv                    予定だけを 1 行に 1 件、タブ区切りで表示する\n"
             "                               （開始、終了、件名、カレンダー。--agenda）\n"
             "      --eto                    干支を表示する（--print-pdf、--agenda）\n"
@@ -97,9 +99,9 @@ QString UsageText(bool japanese) {
             "--print-pdf では設定ファイルの干支・六曜・二十四節気・雑節・月相・選日・\n"
             "十二直・二十八宿の設定に従い、それぞれのオプションはそれを今回だけ有効にします。\n"
             "--agenda も干支・六曜・二十四節気の設定に従います。設定ファイルは書き換えません。\n"
-            "--agenda の時刻は TZ のタイムゾーンで表示します。\n"
-            "終了ステータス: 0 成功、1 ファイルを書き込めなかった（--agenda ではカレンダーが\n"
-            "見つからなかった）、2 引数の誤り。\n");
+            "予定の時刻は TZ のタイムゾーンで表示します。\n"
+            "終了ステータス: 0 成功、1 ファイルを書き込めなかった、または --calendar の\n"
+            "カレンダーが見つからなかった、2 引数の誤り。\n");
     }
     return QStringLiteral(
         "Usage: tavrene [OPTION]...\n"
@@ -119,8 +121,9 @@ QString UsageText(bool japanese) {
         "      --agenda                 print the days of the months with their holiday,\n"
         "                               almanac items and events on standard output\n"
         "      --calendar PATH          a calendar to read events from: an .ics file, a vdir\n"
-        "                               folder or a vdirsyncer collection root (repeatable,\n"
-        "                               --agenda)\n"
+        "                               folder or a vdirsyncer collection root (repeatable;\n"
+        "                               --print-pdf, --agenda; default: the calendars the\n"
+        "                               settings show)\n"
         "      --tsv                    print only the events, one a line, tab-separated:\n"
         "                               start, end, summary, calendar (--agenda)\n"
         "      --eto                    show the sexagenary names (--print-pdf, --agenda)\n"
@@ -134,9 +137,9 @@ QString UsageText(bool japanese) {
         "--print-pdf draws what the settings file asks for (sexagenary names, rokuyo,\n"
         "solar terms and the almanac's layers; --agenda the first three); each of the options\n"
         "above turns its part on for this run. The settings file is never written.\n"
-        "--agenda shows times in the time zone TZ names.\n"
-        "Exit status: 0 on success, 1 if the file cannot be written (for --agenda: a\n"
-        "calendar is not found), 2 for wrong arguments.\n");
+        "Events are shown in the time zone TZ names.\n"
+        "Exit status: 0 on success, 1 if the file cannot be written or a calendar given\n"
+        "with --calendar is not found, 2 for wrong arguments.\n");
 }
 
 QString UsageErrorLine(const CommandRequest& request, bool japanese) {

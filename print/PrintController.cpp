@@ -177,8 +177,11 @@ void PrintController::PrintRangeCommand(const MonthSpan& span) {
     runPrintJob([&span] { return RangeDocumentTitle(span); },
                 [this, &span](QPainter& painter, QPagedPaintDevice& device) {
                     const PageSource page = currentPage_();
-                    const PageOptions options{page.showEto, page.showRokuyo, page.showSekki,
-                                              page.almanacLayers, page.almanacRules};
+                    PageOptions options{page.showEto, page.showRokuyo, page.showSekki,
+                                        page.almanacLayers, page.almanacRules};
+                    if (page.events != nullptr) {
+                        options.calendars = page.events->calendars;
+                    }
                     const PrinterMetrics& m = state_.Metrics;
                     PrintMonthRange(painter, device, span, options, placement(), m.PixelsPerInchX,
                                     m.PixelsPerInchY,

@@ -84,6 +84,8 @@ void PrintMonthRange(QPainter& painter, QPagedPaintDevice& device, const MonthSp
         page.almanacLayers = options.almanac;
         page.almanac = &almanac;
         page.almanacRules = options.almanacRules;
+        const PageEvents events = EventsOfMonth(options.calendars, year, month);
+        page.events = &events;
         PrintMonthPage(painter, page, placement, ppiX, ppiY);
         if (failed()) {
             return;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -29,6 +30,8 @@ struct PageOptions {
     bool sekki = false;
     AlmanacLayers almanac = {};
     AlmanacRules almanacRules = {};
+    // The user's calendars whose events each month shows; null: none.
+    std::shared_ptr<const ShownCalendars> calendars = {};
 };
 
 // Whether every month of the span lies in January 1970 .. December 2050.

@@ -4,6 +4,8 @@
 #include "calendar/SolarTermTime.h"
 #include "render/AlmanacTexts.h"
 #include "render/DayCellLayout.h"
+#include "render/EventLines.h"
+#include "render/EventTexts.h"
 #include "render/PageLayout.h"
 #include "render/PageTexts.h"
 
@@ -109,9 +111,41 @@ TipDecision HitTestAlmanac(const PageSource& source, const DayCell& cell, int cx
     return {};
 }
 
-} // namespace
+// The cell of source's grid under (x, y) in page pixels; null off the days.
+const DayCell* CellAt(const PageSource& source, int gridTop, int x, int y) {
+    const MonthGrid& grid = *source.grid;
+    const int dx = x - calendarOrigin.x;
+    const int dy = y - gridTop;
+    if (dx < 0 || dx >= kGridWidth || dy < 0 || dy >= grid.rowCount * CELL_SIZE) {
+        return nullptr;
+    }
+    const DayCell& cell =
+        grid.cells[static_cast<std::size_t>((dy / CELL_SIZE) * kGridColumns + dx / CELL_SIZE)];
+    return cell.inUse != 0 ? &cell : nullptr;
+}
 
-TipDecision HitTestHoverTip(const PageSource& source, int gridTop, int x, int y) {
+// The day's events after what the tip shows for the place: anywhere over a day that has any.
+TipDecision WithDayEvents(const PageSource& source, int gridTop, int x, int y,
+                          TipDecision decision) {
+    if (source.events == nullptr || source.events->Empty()) {
+        return decision;
+    }
+    const DayCell* cell = CellAt(source, gridTop, x, y);
+    const std::vector<const Occurrence*> onDay =
+        cell != nullptr ? OccurrencesOnDay(*source.events, DayOfCell(source, *cell))
+                        : std::vector<const Occurrence*>{};
+    if (onDay.empty()) {
+        // Another day's events may be in the tip: it goes when the pointer leaves them.
+        if (decision.action == TipAction::Keep) {
+            decision.action = TipAction::Hide;
+        }
+        return decision;
+    }
+    std::u16string text = decision.action == TipAction::Show ? TipText(decision) + u'\n' : u"";
+    return ShowText(text + EventsTipText(*source.events, onDay));
+}
+
+TipDecision HitTestPage(const PageSource& source, int gridTop, int x, int y) {
     const MonthGrid& grid = *source.grid;
     if (source.almanacLayers.Any() && gridBox.Contains(x, y) && y >= gridTop) {
         const int dx = x - calendarOrigin.x;
@@ -133,6 +167,12 @@ TipDecision HitTestHoverTip(const PageSource& source, int gridTop, int x, int y)
         decision.action = TipAction::Hide;
     }
     return decision;
+}
+
+} // namespace
+
+TipDecision HitTestHoverTip(const PageSource& source, int gridTop, int x, int y) {
+    return WithDayEvents(source, gridTop, x, y, HitTestPage(source, gridTop, x, y));
 }
 
 std::u16string TipText(const TipDecision& decision) {

@@ -48,7 +48,8 @@ namespace tavrene {
 
 // The same for the page as source shows it, the almanac's layers included: over a phase its time
 // and the day's 正午月齢 (「満月 21:17 月齢 14.3」), over a day number with the moon shown that
-// 正午月齢, over a 選日 label its full name, over a 雑節 how it is found.
+// 正午月齢, over a 選日 label its full name, over a 雑節 how it is found. Anywhere over a day with
+// the user's events, those follow (EventsTipText), after what the place shows.
 TipDecision HitTestHoverTip(const PageSource& source, int gridTop, int x, int y);
 
 } // namespace tavrene

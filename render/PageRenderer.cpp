@@ -3,6 +3,7 @@
 #include "calendar/Colors.h"
 #include "render/AlmanacPainter.h"
 #include "render/DayCellLayout.h"
+#include "render/EventPainter.h"
 #include "render/PageColors.h"
 #include "render/PageFonts.h"
 #include "render/PageLayout.h"
@@ -276,6 +277,7 @@ void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& sou
     if (const AlmanacDay* day = ShownAlmanacDay(source, cell)) {
         DrawAlmanacParts(painter, g, LayOutDayCell(source, cell), *day, origin);
     }
+    DrawEventLines(painter, g, EventLinesOfCell(source, cell), origin);
 }
 
 // Walks the days as the grid was filled: from the 1st's column of row 0, row by row, stopping

@@ -5,6 +5,8 @@
 #include "calendar/Sexagenary.h"
 #include "render/AlmanacTexts.h"
 #include "render/DayCellLayout.h"
+#include "render/EventLines.h"
+#include "render/EventTexts.h"
 #include "render/PageRenderer.h"
 
 namespace tavrene {
@@ -159,6 +161,10 @@ std::u16string DayDescription(const PageSource& source, const DayCell& cell, int
                        source.todayDay == cell.day;
     if (today) {
         AppendPart(text, u"今日");
+    }
+    if (source.events != nullptr && !source.events->Empty()) {
+        const std::int64_t day = DayOfCell(source, cell);
+        AppendPart(text, EventsDescription(OccurrencesOnDay(*source.events, day), day));
     }
     return text;
 }

@@ -42,7 +42,8 @@ std::u16string PageHeadingDescription(const PageSource& source);
 // A day read as one line: 「11月3日 火曜日 文化の日」, then what the page shows of it (the
 // day's sexagenary name with its reading, the 六曜 and the 旧暦 date, the 二十四節気, the almanac's
 // 雑節, moon, 選日 and 十二直・二十八宿 in the words of the page and its tips) and 「今日」
-// for today. The cell is in row, column of source's grid.
+// for today, and last the day's events (「予定 2 件: 9:30 歯医者、19:00 会食」). The cell is in
+// row, column of source's grid.
 std::u16string DayDescription(const PageSource& source, const DayCell& cell, int column);
 
 } // namespace tavrene

@@ -5,7 +5,9 @@
 #include "app/TSettingForm.h"
 #include "app/TTavreneForm.h"
 #include "app/TVersionForm.h"
+#include "calendar/MonthGrid.h"
 #include "daycount/TDaysForm.h"
+#include "ical/PageEvents.h"
 #include "platform/UpDown.h"
 #include "print/TPageSetupForm.h"
 #include "print/TPreviewForm.h"
@@ -610,6 +612,48 @@ TEST_F(PageAccessibleTest, TheDialogsControlsHaveJapaneseNames) {
     const QImage sheet(40, 60, QImage::Format_RGB32);
     TPreviewForm preview(nullptr, PrinterMetrics{}, sheet);
     EXPECT_EQ(UnnamedControls(&preview), std::vector<QString>{});
+}
+
+} // namespace
+
+namespace {
+
+// A day's name ends with its events, read through QAccessible from a page whose source has
+// them, as the window's page will once it shows the user's calendars.
+TEST(PageAccessibleEventsTest, ADaysNameEndsWithItsEvents) {
+    InstallPageAccessible();
+    HolidayTable table = kDefaultHolidayTable;
+    PatchEquinoxRows(table, 2027);
+    MonthGrid grid;
+    BuildMonth(grid, table, 2027, 3);
+    auto calendars = std::make_shared<ShownCalendars>();
+    calendars->push_back(ReadUserCalendarText(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n"
+        "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20270101T000000Z\r\nDTSTART:20270303T190000\r\n"
+        "SUMMARY:会食\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20270101T000000Z\r\nDTSTART:20270303T093000\r\n"
+        "SUMMARY:歯医者\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+        "仕事", {}));
+    const PageEvents events = EventsOfMonth(calendars, 2027, 3);
+    PageSource source;
+    source.grid = &grid;
+    source.table = &table;
+    source.year = 2027;
+    source.month = 3;
+    source.events = &events;
+    const QImage image = CreatePageBitmap(1.0);
+    QScrollArea area;
+    auto* paintBox = new PagePaintBox(&image, &area);
+    area.setWidget(paintBox);
+    new PageCursor(paintBox, &area, [&source] { return source; });
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(paintBox);
+    ASSERT_NE(page, nullptr);
+    const auto name = [page](int day) {
+        QAccessibleInterface* cell = page->child(PageAccessible::DayChildIndex(day));
+        return cell != nullptr ? cell->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name(3), QStringLiteral("3月3日 水曜日 予定 2 件: 9:30 歯医者、19:00 会食"));
+    EXPECT_EQ(name(4), QStringLiteral("3月4日 木曜日"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The command line's defaults against a clock set outside the calendar's years: the current
 // year and month are given to the parser, so a wrong clock can be stood in for here.
 
+#include "cli/AgendaCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandLineText.h"
 
@@ -62,6 +63,18 @@ TEST(CommandLineDefaultsTest, AClockOutsideTheCalendarIsAUsageError) {
         UsageErrorLine(year, true),
         QStringLiteral("tavrene: 今年（2051 年）は 1970〜2050 の範囲外です。--years で年を指定"
                        "してください（tavrene --help を参照）"));
+}
+
+// The calendars --print-pdf and --agenda read: those given, else the settings' shown ones in
+// the user's order.
+TEST(CommandCalendarsTest, GivenPathsComeBeforeTheShownOnesOfTheSettings) {
+    const std::vector<CalendarSource> configured = {
+        {"/home/u/.calendars/仕事", 1}, {"/home/u/hidden.ics", 0}, {"/home/u/家族.ics", 1}};
+    EXPECT_EQ(CommandCalendarPaths({}, configured),
+              (QStringList{"/home/u/.calendars/仕事", "/home/u/家族.ics"}));
+    EXPECT_EQ(CommandCalendarPaths({"a.ics", "b"}, configured), (QStringList{"a.ics", "b"}));
+    EXPECT_TRUE(CommandCalendarPaths({}, {}).isEmpty());
+    EXPECT_TRUE(CommandCalendarPaths({}, {{"/x.ics", 0}}).isEmpty());
 }
 
 } // namespace

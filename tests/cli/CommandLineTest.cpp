@@ -172,10 +172,14 @@ TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
          2,
          "tavrene: --export-ics・--print-pdf・--agenda は同時に指定できません"},
         {{"--tsv"}, "C.UTF-8", 2, "tavrene: --tsv needs --agenda (see tavrene --help)"},
-        {{"--print-pdf", "a.pdf", "--calendar", "x.ics"},
+        {{"--export-ics", "a.ics", "--calendar", "x.ics"},
          "C.UTF-8",
          2,
-         "tavrene: --calendar needs --agenda (see tavrene --help)"},
+         "tavrene: --calendar needs --print-pdf or --agenda (see tavrene --help)"},
+        {{"--print-pdf", "a.pdf", "--calendar", "missing"},
+         "C.UTF-8",
+         1,
+         "tavrene: cannot find calendar 'missing'"},
         {{"--agenda", "--months", "2027-13"},
          "C.UTF-8",
          2,
@@ -689,6 +693,46 @@ TEST_F(CommandLineTest, PrintsTwelveMonthsAsOnePdf) {
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_EQ(settings.readAll(), settingsBefore);
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("config"))));
+}
+
+TEST_F(CommandLineTest, PrintsTheEventsOfTheCalendarsGiven) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "poppler-utils is not installed (scripts/setup installs it)";
+    }
+    const QString folder = dir_.filePath(QStringLiteral("calendars/仕事"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto write = [&](const QString& name, const QByteArray& event) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VEVENT\r\n"
+                   "DTSTAMP:20260101T000000Z\r\n" +
+                   event + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    };
+    write(QStringLiteral("a.ics"), "UID:a\r\nDTSTART:20270115T093000\r\nSUMMARY:歯医者\r\n");
+    // Monthly: each page expands its own month.
+    write(QStringLiteral("b.ics"), "UID:b\r\nDTSTART;VALUE=DATE:20270105\r\n"
+                                   "RRULE:FREQ=MONTHLY\r\nSUMMARY:締め日\r\n");
+    // Over the months' seam: on both pages.
+    write(QStringLiteral("c.ics"), "UID:c\r\nDTSTART;VALUE=DATE:20270131\r\n"
+                                   "DTEND;VALUE=DATE:20270202\r\nSUMMARY:出張\r\n");
+    const Outcome outcome = run({"--print-pdf", "events.pdf", "--months", "2027-01..2027-02",
+                                 "--calendar", dir_.filePath(QStringLiteral("calendars"))});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.isEmpty()) << outcome.err.toStdString();
+    const QString pdf = work(QStringLiteral("events.pdf"));
+    const QString january = PdfPageText(pdf, 1);
+    const QString february = PdfPageText(pdf, 2);
+    EXPECT_TRUE(january.contains(QStringLiteral("9:30 歯医者"))) << january.toStdString();
+    EXPECT_FALSE(february.contains(QStringLiteral("歯医者"))) << february.toStdString();
+    for (const QString& page : {january, february}) {
+        EXPECT_EQ(page.count(QStringLiteral("締め日")), 1) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("出張"))) << page.toStdString();
+    }
+    // Without --calendar, and none in the settings, the same months show none.
+    const Outcome plain = run({"--print-pdf", "plain.pdf", "--months", "2027-01..2027-02"});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_FALSE(
+        PdfPageText(work(QStringLiteral("plain.pdf")), 1).contains(QStringLiteral("歯医者")));
 }
 
 TEST_F(CommandLineTest, PrintsTheCurrentMonthByDefault) {

@@ -1,0 +1,411 @@
+// The user's events on the page: the rows a cell leaves for them, the lines and their texts,
+// the drawing (a calendar's square where the layout puts it, 「ほか N 件」, nothing outside the
+// rows), a page without events exactly as before, the tip and the cell's reading.
+
+#include "PageTestSupport.h"
+
+#include "ical/PageEvents.h"
+#include "render/EventLines.h"
+#include "render/EventTexts.h"
+#include "render/HoverHitTest.h"
+#include "render/PageLayout.h"
+#include "render/PageTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tavrene;
+using namespace tavrene::test;
+
+namespace {
+
+constexpr std::uint32_t kWorkColor = 0x1E66F5;
+constexpr std::uint32_t kHomeColor = 0xF4A300;
+
+std::string Event(const std::string& uid, const std::string& lines) {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20270101T000000Z\r\n" + lines +
+           "END:VEVENT\r\n";
+}
+
+UserCalendar Calendar(const std::string& events, const std::string& name, std::uint32_t color) {
+    UserCalendar calendar = ReadUserCalendarText(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + events + "END:VCALENDAR\r\n",
+        name, {});
+    calendar.color = color;
+    return calendar;
+}
+
+// Floating times, as written whatever the zone. March 2027: the 3rd has two events, the 24th
+// eight (more than any cell has rows), the 10th a title far wider than its cell.
+std::shared_ptr<const ShownCalendars> MarchCalendars() {
+    std::string work = Event("dentist", "DTSTART:20270303T093000\r\nDTEND:20270303T103000\r\n"
+                                        "SUMMARY:歯医者\r\nLOCATION:駅前クリニック\r\n") +
+                       Event("dinner", "DTSTART:20270303T190000\r\nDTEND:20270303T210000\r\n"
+                                       "SUMMARY:会食\r\n") +
+                       Event("long", "DTSTART:20270310T080000\r\n"
+                                     "SUMMARY:とても長い件名の予定がセルの幅を越えて続く\r\n");
+    for (int i = 0; i < 8; ++i) {
+        const std::string hour = std::to_string(10 + i);
+        work += Event("busy" + hour, "DTSTART:20270324T" + hour + "0000\r\nDTEND:20270324T" + hour +
+                                         "3000\r\nSUMMARY:会議" + hour + "\r\n");
+    }
+    const std::string home =
+        Event("trip", "DTSTART;VALUE=DATE:20270310\r\nDTEND;VALUE=DATE:20270312\r\n"
+                      "SUMMARY:家族旅行\r\n");
+    auto calendars = std::make_shared<ShownCalendars>();
+    calendars->push_back(Calendar(work, "仕事", kWorkColor));
+    calendars->push_back(Calendar(home, "家族", kHomeColor));
+    return calendars;
+}
+
+Occurrence Timed(std::int64_t day, int startMinute, int endMinute, std::string summary) {
+    Occurrence occurrence;
+    occurrence.start = day * kSecondsPerDay + startMinute * 60;
+    occurrence.end = day * kSecondsPerDay + endMinute * 60;
+    occurrence.summary = std::move(summary);
+    return occurrence;
+}
+
+Occurrence AllDay(std::int64_t day, int days, std::string summary) {
+    Occurrence occurrence;
+    occurrence.start = day * kSecondsPerDay;
+    occurrence.end = (day + days) * kSecondsPerDay;
+    occurrence.allDay = true;
+    occurrence.summary = std::move(summary);
+    return occurrence;
+}
+
+DayCellLayout Layout(std::initializer_list<LayoutBox> boxes) {
+    DayCellLayout layout;
+    for (const LayoutBox& box : boxes) {
+        layout.places[static_cast<std::size_t>(layout.count++)] = {CellPart::DayNumber, 0, box};
+    }
+    return layout;
+}
+
+TEST(EventRowsTest, RowsFollowWhatTheCellShows) {
+    const LayoutBox holiday{10, 37, 60, 49};
+    const LayoutBox rokuyo{67, 83, 89, 95};
+    const LayoutBox bottomLabel{10, 84, 30, 95};
+    struct Case {
+        const char* name;
+        DayCellLayout layout;
+        int firstTop;
+        int count;
+        int lastRight;
+    } cases[] = {
+        {"day number only", Layout({dayNumberBox}), 34, 5, kCellTextRight},
+        {"holiday name", Layout({dayNumberBox, holiday}), 50, 3, kCellTextRight},
+        // The rows beside the 六曜 end before it.
+        {"rokuyo", Layout({dayNumberBox, rokuyo}), 34, 5, rokuyo.left - kCellTextGap},
+        {"bottom row of labels", Layout({dayNumberBox, bottomLabel}), 96, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<LayoutBox> rows = EventRows(c.layout);
+        ASSERT_EQ(static_cast<int>(rows.size()), c.count);
+        if (rows.empty()) {
+            continue;
+        }
+        EXPECT_EQ(rows.front().top, c.firstTop);
+        EXPECT_EQ(rows.back().right, c.lastRight);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].left, holidayNameBox.left);
+            EXPECT_LE(rows[i].bottom, kEventRowsBottom);
+            EXPECT_EQ(rows[i].bottom - rows[i].top, kEventTextHeight + 1);
+            if (i > 0) {
+                EXPECT_GE(rows[i].top, rows[i - 1].bottom);
+            }
+        }
+    }
+}
+
+TEST(EventLinesTest, TheLastRowCountsWhatDoesNotFit) {
+    const std::vector<LayoutBox> rows = EventRows(Layout({dayNumberBox}));
+    ASSERT_EQ(rows.size(), 5u);
+    std::vector<EventEntry> entries;
+    for (int i = 0; i < 8; ++i) {
+        entries.push_back({u"予定" + std::u16string(1, static_cast<char16_t>(u'0' + i)), 0x123456});
+    }
+    for (const std::size_t count :
+         {std::size_t{1}, std::size_t{5}, std::size_t{6}, std::size_t{8}}) {
+        SCOPED_TRACE(count);
+        const std::vector<EventLine> lines = LayOutEventLines(
+            rows, std::vector<EventEntry>(entries.begin(), entries.begin() + count));
+        ASSERT_EQ(lines.size(), std::min(count, rows.size()));
+        const bool more = count > rows.size();
+        EXPECT_EQ(lines.back().more, more);
+        if (more) {
+            EXPECT_EQ(lines.back().text, MoreEventsText(static_cast<int>(count - 4)));
+            EXPECT_EQ(lines.back().row.top, rows.back().top);
+        }
+        for (std::size_t i = 0; i + (more ? 1 : 0) < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].text, entries[i].text);
+            EXPECT_EQ(lines[i].color, 0x123456u);
+            EXPECT_EQ(lines[i].row.top, rows[i].top);
+            // The square before the text, inside the row.
+            EXPECT_EQ(lines[i].mark.left, rows[i].left);
+            EXPECT_GE(lines[i].mark.top, rows[i].top);
+            EXPECT_LE(lines[i].mark.bottom, rows[i].bottom);
+            EXPECT_GE(lines[i].textLeft, lines[i].mark.right);
+        }
+    }
+    EXPECT_TRUE(LayOutEventLines({}, entries).empty());
+    EXPECT_TRUE(LayOutEventLines(rows, {}).empty());
+}
+
+TEST(EventLinesTest, TextsAreCutToTheirRow) {
+    const struct {
+        std::u16string text;
+        int width;
+        std::u16string fits;
+    } cases[] = {
+        {u"9:30 歯医者", 100, u"9:30 歯医者"},
+        {u"9:30 歯医者", 5 * 5 + 10, u"9:30 歯"}, // ASCII is half as wide
+        {u"歯医者", 29, u"歯医"},
+        {u"歯医者", 0, u""},
+        {u"\U0001F600ab", 10, u"\U0001F600"}, // a pair is never split
+        {u"\U0001F600ab", 9, u""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitText(c.text, c.width, 10), c.fits) << c.width;
+    }
+}
+
+TEST(EventTextsTest, LinesAndSpans) {
+    const std::int64_t day = DayOfDate(2027, 3, 3);
+    const Occurrence dentist = Timed(day, 9 * 60 + 30, 10 * 60 + 30, "歯医者");
+    const Occurrence bus = Timed(day, 22 * 60, 24 * 60 + 6 * 60, "夜行バス");
+    const Occurrence toMidnight = Timed(day, 22 * 60, 24 * 60, "夜勤");
+    const Occurrence reminder = Timed(day, 7 * 60 + 5, 7 * 60 + 5, "薬");
+    const Occurrence holiday = AllDay(day, 1, "休み");
+    const Occurrence trip = AllDay(day, 3, "旅行");
+    const Occurrence untitled = Timed(day, 0, 60, " \t");
+    const Occurrence twoLines = AllDay(day, 1, "a\tb\nc");
+    const struct {
+        const Occurrence& occurrence;
+        std::int64_t day;
+        std::u16string line;
+        std::u16string span;
+    } cases[] = {
+        {dentist, day, u"9:30 歯医者", u"9:30〜10:30"},
+        {bus, day, u"22:00 夜行バス", u"3月3日 22:00〜3月4日 6:00"},
+        {bus, day + 1, u"→夜行バス", u"3月3日 22:00〜3月4日 6:00"},
+        {toMidnight, day, u"22:00 夜勤", u"3月3日 22:00〜3月4日 0:00"},
+        {reminder, day, u"7:05 薬", u"7:05"},
+        {holiday, day, u"休み", u"終日"},
+        {trip, day + 2, u"旅行", u"3月3日〜3月5日"},
+        {untitled, day, u"0:00 (件名なし)", u"0:00〜1:00"},
+        {twoLines, day, u"a b c", u"終日"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EventLineText(c.occurrence, c.day), c.line);
+        EXPECT_EQ(EventSpanText(c.occurrence), c.span);
+    }
+    EXPECT_EQ(MoreEventsText(3), u"ほか 3 件");
+    EXPECT_EQ(EventsDescription({}, day), u"");
+}
+
+// WCAG's contrast of a colour against white.
+double ContrastOnWhite(std::uint32_t rgb) {
+    const auto linear = [](double c) {
+        c /= 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double l = 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) +
+                     0.0722 * linear(rgb & 0xFF);
+    return 1.05 / (l + 0.05);
+}
+
+TEST(EventTextsTest, TextColoursReadOnWhiteAndKeepTheirHue) {
+    for (const std::uint32_t color :
+         {0xFFFFFFu, 0xFFFF00u, kHomeColor, kWorkColor, 0x00FF00u, 0x7F7F7Fu}) {
+        const std::uint32_t text = ReadableTextColor(color);
+        SCOPED_TRACE(color);
+        EXPECT_GE(ContrastOnWhite(text), 4.5);
+        // Darkened, not changed: every channel scaled by about the same factor.
+        const int r = (color >> 16) & 0xFF;
+        const int tr = (text >> 16) & 0xFF;
+        const int g = (color >> 8) & 0xFF;
+        const int tg = (text >> 8) & 0xFF;
+        EXPECT_LE(tr, r);
+        EXPECT_LE(tg, g);
+        if (r > 0 && g > 0) {
+            EXPECT_NEAR(static_cast<double>(tr) / r, static_cast<double>(tg) / g, 0.02);
+        }
+    }
+    // Dark enough already: kept.
+    EXPECT_EQ(ReadableTextColor(0x1A237Eu), 0x1A237Eu);
+    EXPECT_EQ(ReadableTextColor(0x000000u), 0x000000u);
+}
+
+class EventPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calendars_ = MarchCalendars();
+        events_ = EventsOfMonth(calendars_, 2027, 3);
+        source_ = month_.Source(false);
+        source_.events = &events_;
+    }
+
+    // The top-left corner of a day's cell on the screen page.
+    QPoint Corner(int day, int gridTop) const {
+        return QPoint(calendarOrigin.x + month_.Column(day) * CELL_SIZE,
+                      gridTop + month_.Row(day) * CELL_SIZE);
+    }
+
+    QRect ScreenBox(int day, int gridTop, const LayoutBox& box) const {
+        const QPoint corner = Corner(day, gridTop);
+        return QRect(corner.x() + box.left, corner.y() + box.top, box.right - box.left,
+                     box.bottom - box.top);
+    }
+
+    std::vector<EventLine> Lines(int day) const {
+        const DayCell& cell =
+            month_.grid.cells[static_cast<std::size_t>(month_.Row(day) * 7 + month_.Column(day))];
+        return EventLinesOfCell(source_, cell);
+    }
+
+    BuiltMonth month_{2027, 3};
+    std::shared_ptr<const ShownCalendars> calendars_;
+    PageEvents events_;
+    PageSource source_;
+};
+
+TEST_F(EventPageTest, WithoutEventsThePageIsAsBefore) {
+    PageSource none = month_.Source(false);
+    const QImage before = DrawScreenPage(none);
+    const PageEvents empty = EventsOfMonth(nullptr, 2027, 3);
+    none.events = &empty;
+    EXPECT_EQ(DrawScreenPage(none), before);
+    // Calendars without an event in the month.
+    const PageEvents quiet = EventsOfMonth(calendars_, 2026, 3);
+    PageSource other = BuiltMonth(2026, 3).Source(false);
+    const QImage otherBefore = DrawScreenPage(other);
+    other.events = &quiet;
+    ASSERT_TRUE(quiet.Empty());
+    EXPECT_EQ(DrawScreenPage(other), otherBefore);
+}
+
+TEST_F(EventPageTest, SquaresInTheCalendarColourWhereTheLayoutPutsThem) {
+    int gridTop = 0;
+    const QImage page = DrawScreenPage(source_, &gridTop);
+    struct Expected {
+        int day;
+        std::vector<std::uint32_t> colors;
+    } days[] = {{3, {kWorkColor, kWorkColor}}, {10, {kHomeColor, kWorkColor}}, {11, {kHomeColor}}};
+    for (const Expected& e : days) {
+        SCOPED_TRACE(e.day);
+        const std::vector<EventLine> lines = Lines(e.day);
+        ASSERT_EQ(lines.size(), e.colors.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const LayoutBox& m = lines[i].mark;
+            const QRect inner =
+                ScreenBox(e.day, gridTop, {m.left + 1, m.top + 1, m.right - 1, m.bottom - 1});
+            EXPECT_EQ(CountColor(page, inner, QColor::fromRgb(e.colors[i])),
+                      inner.width() * inner.height());
+            // Its edge dark enough for print, and ink of the text after it.
+            EXPECT_EQ(page.pixelColor(ScreenBox(e.day, gridTop, m).topLeft()),
+                      QColor::fromRgb(ReadableTextColor(e.colors[i])));
+            EXPECT_FALSE(InkBounds(page, ScreenBox(e.day, gridTop,
+                                                   {lines[i].textLeft, lines[i].row.top,
+                                                    lines[i].row.right, lines[i].row.bottom}))
+                             .isEmpty());
+        }
+    }
+}
+
+TEST_F(EventPageTest, ACrowdedDaySaysHowManyMore) {
+    int gridTop = 0;
+    const QImage page = DrawScreenPage(source_, &gridTop);
+    const std::vector<EventLine> lines = Lines(24);
+    ASSERT_FALSE(lines.empty());
+    const EventLine& more = lines.back();
+    ASSERT_TRUE(more.more);
+    EXPECT_EQ(more.text, MoreEventsText(8 - static_cast<int>(lines.size() - 1)));
+    // Black text, no square.
+    const QRect row = ScreenBox(24, gridTop, more.row);
+    EXPECT_GT(CountTinted(page, row, kBlack), 0);
+    EXPECT_EQ(CountColor(page, row, QColor::fromRgb(kWorkColor)), 0);
+}
+
+TEST_F(EventPageTest, NothingIsDrawnOutsideTheEventRows) {
+    int gridTop = 0;
+    const QImage with = DrawScreenPage(source_, &gridTop);
+    PageSource none = source_;
+    none.events = nullptr;
+    const QImage without = DrawScreenPage(none);
+    std::vector<QRect> rows;
+    for (int day = 1; day <= 31; ++day) {
+        for (const EventLine& line : Lines(day)) {
+            rows.push_back(ScreenBox(day, gridTop, line.row));
+        }
+    }
+    ASSERT_FALSE(rows.empty());
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y)) {
+                continue;
+            }
+            ++changed;
+            const bool inRow = std::any_of(rows.begin(), rows.end(),
+                                           [x, y](const QRect& row) { return row.contains(x, y); });
+            ASSERT_TRUE(inRow) << "drawn at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(changed, 0);
+    // The long title reaches its row's right end and stops there.
+    const std::vector<EventLine> tenth = Lines(10);
+    ASSERT_EQ(tenth.size(), 2u);
+    const QRect row = ScreenBox(10, gridTop, tenth[1].row);
+    EXPECT_GE(InkBounds(with, row).right(), row.right() - 12);
+}
+
+TEST_F(EventPageTest, TheTipListsTheDaysEventsAfterWhatItShows) {
+    int gridTop = 0;
+    DrawScreenPage(source_, &gridTop);
+    const QPoint corner = Corner(3, gridTop);
+    const std::u16string events =
+        u"9:30〜10:30 歯医者（駅前クリニック）［仕事］\n19:00〜21:00 会食［仕事］";
+    TipDecision tip = HitTestHoverTip(source_, gridTop, corner.x() + 50, corner.y() + 90);
+    EXPECT_EQ(tip.action, TipAction::Show);
+    EXPECT_EQ(TipText(tip), events);
+    // Over the day's sexagenary name: its reading first.
+    PageSource eto = source_;
+    eto.showEto = true;
+    int etoTop = 0;
+    DrawScreenPage(eto, &etoTop);
+    const QPoint etoCorner = Corner(3, etoTop);
+    tip = HitTestHoverTip(eto, etoTop, etoCorner.x() + daySexagenaryBox.left + 2,
+                          etoCorner.y() + daySexagenaryBox.top + 2);
+    EXPECT_EQ(tip.action, TipAction::Show);
+    const std::u16string text = TipText(tip);
+    EXPECT_EQ(text.substr(text.size() - events.size()), events);
+    EXPECT_GT(text.size(), events.size() + 1);
+    // A day without events takes another day's tip away.
+    const QPoint second = Corner(2, gridTop);
+    EXPECT_EQ(HitTestHoverTip(source_, gridTop, second.x() + 50, second.y() + 50).action,
+              TipAction::Hide);
+    // Without events and with nothing else to explain, the tip is left as it is.
+    PageSource none = source_;
+    none.events = nullptr;
+    EXPECT_EQ(HitTestHoverTip(none, gridTop, corner.x() + 50, corner.y() + 90).action,
+              TipAction::Keep);
+}
+
+TEST_F(EventPageTest, TheCellsReadingEndsWithItsEvents) {
+    const DayCell& third =
+        month_.grid.cells[static_cast<std::size_t>(month_.Row(3) * 7 + month_.Column(3))];
+    EXPECT_EQ(DayDescription(source_, third, month_.Column(3)),
+              u"3月3日 水曜日 予定 2 件: 9:30 歯医者、19:00 会食");
+    const DayCell& second =
+        month_.grid.cells[static_cast<std::size_t>(month_.Row(2) * 7 + month_.Column(2))];
+    EXPECT_EQ(DayDescription(source_, second, month_.Column(2)), u"3月2日 火曜日");
+}
+
+} // namespace
