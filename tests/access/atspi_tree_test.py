@@ -82,8 +82,19 @@ def start_program(program, folder, env):
     app_dir = os.path.join(folder, "app")
     os.mkdir(app_dir)
     copy = shutil.copy(program, os.path.join(app_dir, "tavrene"))
+    # A calendar of the user's with two appointments on 文化の日 2026, in floating time.
+    calendar = os.path.join(folder, "personal.ics")
+    with open(calendar, "w", encoding="utf-8") as ics:
+        ics.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n")
+        for uid, start, end, summary in (("a", "093000", "103000", "歯医者"),
+                                         ("b", "190000", "210000", "会食")):
+            ics.write(f"BEGIN:VEVENT\r\nUID:{uid}\r\nDTSTAMP:20261101T000000Z\r\n"
+                      f"DTSTART:20261103T{start}\r\nDTEND:20261103T{end}\r\n"
+                      f"SUMMARY:{summary}\r\nEND:VEVENT\r\n")
+        ics.write("END:VCALENDAR\r\n")
     with open(os.path.join(app_dir, "Tavrene.ini"), "w", encoding="utf-8") as settings:
         settings.write("[Option]\nYrmn=1\nEto=1\nRokuyo=1\nSekki=1\n")
+        settings.write(f"[Calendars]\nCount=1\nPath1={calendar}\nShown1=1\n")
     program_env = dict(env)
     program_env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
     with open(os.path.join(folder, "program.log"), "w") as log:
@@ -228,6 +239,10 @@ def check_tree(app, today, tree_lines):
     expect(page.queryTable().nRows == 5, "November 2026 is not 5 rows")
     holiday = page.queryTable().getAccessibleAt(0, 2)
     expect(holiday.name.startswith("11月3日 火曜日 文化の日 "), "3 November: " + holiday.name)
+    # The user's appointments end the day's reading, read after the window came up.
+    wait_for("the appointments of 3 November",
+             lambda: page.queryTable().getAccessibleAt(0, 2).name.endswith(
+                 "予定 2 件: 9:30 歯医者、19:00 会食"))
     tree_lines.append("")
     tree_lines.append("After 2026 and 11 were typed into 年 and 月:")
     describe(page, 0, tree_lines)
