@@ -71,7 +71,7 @@ TCalendarsForm::TCalendarsForm(QWidget* owner, std::vector<CalendarSource>& targ
     setObjectName(QStringLiteral("TCalendarsForm"));
     setWindowTitle(QStringLiteral("予定のカレンダー"));
     setFont(DialogFont());
-    setFixedSize(560, 300);
+    setFixedSize(600, 300);
     createControls();
     createButtons();
     UseDialogKeys(this);
@@ -97,7 +97,7 @@ void TCalendarsForm::createButtons() {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QLatin1String(name));
         b->setAccessibleName(QString::fromUtf8(spoken));
-        b->setGeometry(456, top, 96, 23);
+        b->setGeometry(456, top, 136, 23);
         return b;
     };
     BTNaddFolder = button("BTNaddFolder", "フォルダを追加...", "フォルダを追加", 8);
