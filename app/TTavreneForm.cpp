@@ -7,7 +7,7 @@
 #include "app/HelpLauncher.h"
 #include "app/MonthNavigator.h"
 #include "app/PageZoom.h"
-#include "app/SettingsAutosave.h"
+#include "settings/SettingsAutosave.h"
 #include "app/TSettingForm.h"
 #include "app/TVersionForm.h"
 #include "daycount/TDaysForm.h"

@@ -1,8 +1,7 @@
-#include "app/SettingsAutosave.h"
+#include "settings/SettingsAutosave.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWidget>
 
 #include <utility>
 
@@ -29,7 +28,7 @@ bool IsBoundsChange(QEvent::Type type) {
 
 } // namespace
 
-SettingsAutosave::SettingsAutosave(QWidget* window, std::function<AppSettings()> current,
+SettingsAutosave::SettingsAutosave(QObject* window, std::function<AppSettings()> current,
                                    std::function<void()> save, const AppSettings& saved,
                                    std::chrono::milliseconds quiet)
     : QObject(window), window_(window), current_(std::move(current)), save_(std::move(save)),

@@ -13,8 +13,6 @@
 #include <chrono>
 #include <functional>
 
-class QWidget;
-
 namespace tavrene {
 
 class SettingsAutosave : public QObject {
@@ -25,7 +23,7 @@ class SettingsAutosave : public QObject {
     // current gives the settings as they stand; save saves them as they stand (the close's save,
     // which calls markSaved). saved is what the file holds now. A child of window, which it
     // watches together with the input the application gets.
-    SettingsAutosave(QWidget* window, std::function<AppSettings()> current,
+    SettingsAutosave(QObject* window, std::function<AppSettings()> current,
                      std::function<void()> save, const AppSettings& saved,
                      std::chrono::milliseconds quiet = DefaultQuiet);
 
@@ -38,7 +36,7 @@ class SettingsAutosave : public QObject {
   private:
     void saveIfChanged();
 
-    QWidget* window_;
+    QObject* window_;
     std::function<AppSettings()> current_;
     std::function<void()> save_;
     AppSettings saved_;
