@@ -9,9 +9,24 @@
 namespace tavrene {
 namespace {
 
-// The folders whose changes a source's events follow: a file's folder (an atomic rename puts a
-// new file in its place, which a watch on the file itself does not follow), a folder and, for a
-// root of calendars, each calendar folder in it.
+// A folder's watch sees files come, go and be renamed into place, not a file rewritten where
+// it is; the files of a small calendar are watched too, so that a program saving in place is
+// followed as well. A large one (a synced account of thousands of events) is left to its
+// folder's watch: a watch a file would cost the window time and the user's inotify watches.
+constexpr int kMaxWatchedFilesPerFolder = 200;
+
+void AddFilesOfSmallFolder(const QString& folder, QStringList& paths) {
+    const QStringList files =
+        QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files | QDir::Readable);
+    if (files.size() > kMaxWatchedFilesPerFolder)
+        return;
+    for (const QString& name : files)
+        paths << folder + QLatin1Char('/') + name;
+}
+
+// What a source's events follow: a file's folder (an atomic rename puts a new file in its
+// place, which a watch on the file itself does not follow) and the file, a folder and, for a
+// root of calendars, each calendar folder in it, with the files of small ones.
 QStringList WatchPathsOf(const std::string& path, const std::vector<UserCalendar>& calendars) {
     const QString source = QString::fromStdString(path);
     const QFileInfo info(source);
@@ -22,6 +37,10 @@ QStringList WatchPathsOf(const std::string& path, const std::vector<UserCalendar
             const QString folder = QString::fromStdString(calendar.path);
             if (folder != source && QFileInfo(folder).isDir())
                 paths << folder;
+        }
+        for (const UserCalendar& calendar : calendars) {
+            if (QFileInfo(QString::fromStdString(calendar.path)).isDir())
+                AddFilesOfSmallFolder(QString::fromStdString(calendar.path), paths);
         }
     } else {
         paths << info.absolutePath();

@@ -258,6 +258,20 @@ TEST_F(CalendarsWindowTest, ChangesOnDiskAppearWithoutARestart) {
     EXPECT_TRUE(showsEventually({"朝食", "眼科"}));
 }
 
+// A program that saves an event where it is, without a rename: the folder's watch alone does
+// not see it.
+TEST_F(CalendarsWindowTest, AFileRewrittenInPlaceAppearsWithoutARestart) {
+    open("[Calendars]\nCount=1\nPath1=" + work.toUtf8() + "\n");
+    ASSERT_TRUE(showsEventually({"歯医者"}));
+
+    QFile file(work + QStringLiteral("/a.ics"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray bytes = EventText("a", "眼科", 10);
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    EXPECT_TRUE(showsEventually({"眼科"}));
+}
+
 // A root of calendars as vdirsyncer keeps them: a change inside one of its calendar folders,
 // and a calendar folder that comes later.
 TEST_F(CalendarsWindowTest, RootOfCalendarsIsFollowedIntoItsFolders) {
