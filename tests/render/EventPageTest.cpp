@@ -284,7 +284,8 @@ TEST_F(EventPageTest, WithoutEventsThePageIsAsBefore) {
     EXPECT_EQ(DrawScreenPage(none), before);
     // Calendars without an event in the month.
     const PageEvents quiet = EventsOfMonth(calendars_, 2026, 3);
-    PageSource other = BuiltMonth(2026, 3).Source(false);
+    const BuiltMonth march2026{2026, 3};
+    PageSource other = march2026.Source(false);
     const QImage otherBefore = DrawScreenPage(other);
     other.events = &quiet;
     ASSERT_TRUE(quiet.Empty());
