@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <vector>
+
 namespace tavrene {
 namespace {
 
@@ -14,6 +16,20 @@ constexpr int kDebounceMs = 300;
 constexpr int kStopWaitMs = 2000;
 // Months kept on either side of the shown one.
 constexpr int kKeptMonths = 2;
+
+// The months a step away from the shown one, the shown one first: the month keys and the wheel
+// go to the next or previous month, the year keys to the same month of the next or previous
+// year.
+std::vector<int> MonthsAStepAway(int shownIndex) {
+    if (shownIndex < 0)
+        return {};
+    return {shownIndex, shownIndex + 1, shownIndex - 1, shownIndex + 12, shownIndex - 12};
+}
+
+bool IsAStepAway(int index, int shownIndex) {
+    const int distance = index > shownIndex ? index - shownIndex : shownIndex - index;
+    return distance <= kKeptMonths || distance == 12;
+}
 
 } // namespace
 
@@ -70,9 +86,7 @@ void EventsService::requestRead() {
             EventsResult{awaitedRead_, std::make_shared<CalendarsState>(), {}}));
         return;
     }
-    std::vector<int> months;
-    for (int index = shownIndex_ - 1; shownIndex_ >= 0 && index <= shownIndex_ + 1; ++index)
-        months.push_back(index);
+    const std::vector<int> months = MonthsAStepAway(shownIndex_);
     QMetaObject::invokeMethod(worker_,
                               [worker = worker_, generation = awaitedRead_, sources = sources_,
                                months] { worker->read(generation, sources, months); });
@@ -122,7 +136,7 @@ void EventsService::requestNeighbours() {
     if (!state_ || !state_->shown || shownIndex_ < 0)
         return;
     std::vector<int> wanted;
-    for (const int index : {shownIndex_, shownIndex_ + 1, shownIndex_ - 1}) {
+    for (const int index : MonthsAStepAway(shownIndex_)) {
         if (!months_.contains(index) && !pending_.contains(index))
             wanted.push_back(index);
     }
@@ -153,9 +167,8 @@ const PageEvents* EventsService::eventsFor(int year, int month) {
 void EventsService::keepNearShownMonth() {
     if (shownIndex_ < 0)
         return;
-    std::erase_if(months_, [this](const auto& entry) {
-        return entry.first < shownIndex_ - kKeptMonths || entry.first > shownIndex_ + kKeptMonths;
-    });
+    std::erase_if(months_,
+                  [this](const auto& entry) { return !IsAStepAway(entry.first, shownIndex_); });
 }
 
 } // namespace tavrene

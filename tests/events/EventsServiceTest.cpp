@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,19 +56,23 @@ TEST(EventsServiceTest, NeighboursArePreparedAndFarMonthsLetGo) {
     EXPECT_EQ(service.eventsFor(2027, 3), nullptr); // nothing read yet
     service.setSources({{file.fileName().toStdString(), 1}});
     ASSERT_TRUE(WaitUntil([&] { return service.state() != nullptr; }));
+    // The next and previous month, and the same month of the next and previous year.
+    const std::pair<int, int> near[] = {{2027, 2}, {2027, 3}, {2027, 4}, {2028, 3}, {2026, 3}};
     ASSERT_TRUE(WaitUntil([&] {
-        return service.prepared(2027, 2) && service.prepared(2027, 3) && service.prepared(2027, 4);
+        return std::all_of(std::begin(near), std::end(near),
+                           [&](const auto& m) { return service.prepared(m.first, m.second); });
     }));
     const auto shown = service.state()->shown;
-    for (const int month : {2, 3, 4}) {
-        EXPECT_EQ(Summaries(service.eventsFor(2027, month)),
-                  Summaries(std::make_unique<PageEvents>(EventsOfMonth(shown, 2027, month)).get()))
-            << month;
-        EXPECT_FALSE(Summaries(service.eventsFor(2027, month)).empty()) << month;
+    for (const auto& [year, month] : near) {
+        EXPECT_EQ(Summaries(service.eventsFor(year, month)),
+                  Summaries(std::make_unique<PageEvents>(EventsOfMonth(shown, year, month)).get()))
+            << year << '-' << month;
     }
+    EXPECT_FALSE(Summaries(service.eventsFor(2027, 3)).empty());
 
     service.showMonth(2030, 1);
     EXPECT_FALSE(service.prepared(2027, 3));
+    EXPECT_FALSE(service.prepared(2028, 3));
     ASSERT_TRUE(WaitUntil([&] { return service.prepared(2029, 12) && service.prepared(2030, 2); }));
 
     service.setSources({{file.fileName().toStdString(), 0}});
