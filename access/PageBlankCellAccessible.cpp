@@ -6,7 +6,7 @@
 namespace tavrene {
 
 PageBlankCellAccessible::PageBlankCellAccessible(PageAccessible* table, int row, int column)
-    : table_(table), row_(row), column_(column) {}
+    : PageTableChildAccessible(table), row_(row), column_(column) {}
 
 // Valid while the place is in the shown month's rows and holds no day of it.
 bool PageBlankCellAccessible::isValid() const {
@@ -18,40 +18,10 @@ bool PageBlankCellAccessible::isValid() const {
     return day < 1 || day > table_->daysInMonth();
 }
 
-QObject* PageBlankCellAccessible::object() const {
-    return nullptr;
-}
-
-QWindow* PageBlankCellAccessible::window() const {
-    return table_->window();
-}
-
-QAccessibleInterface* PageBlankCellAccessible::childAt(int, int) const {
-    return nullptr;
-}
-
-QAccessibleInterface* PageBlankCellAccessible::parent() const {
-    return table_;
-}
-
-QAccessibleInterface* PageBlankCellAccessible::child(int) const {
-    return nullptr;
-}
-
-int PageBlankCellAccessible::childCount() const {
-    return 0;
-}
-
-int PageBlankCellAccessible::indexOfChild(const QAccessibleInterface*) const {
-    return -1;
-}
-
 // Blank, as on the page.
 QString PageBlankCellAccessible::text(QAccessible::Text) const {
     return {};
 }
-
-void PageBlankCellAccessible::setText(QAccessible::Text, const QString&) {}
 
 QRect PageBlankCellAccessible::rect() const {
     if (!isValid()) {
@@ -88,28 +58,12 @@ QList<QAccessibleInterface*> PageBlankCellAccessible::columnHeaderCells() const 
     return {table_->child(PageAccessible::kFirstWeekdayChild + column_)};
 }
 
-QList<QAccessibleInterface*> PageBlankCellAccessible::rowHeaderCells() const {
-    return {};
-}
-
 int PageBlankCellAccessible::columnIndex() const {
     return column_;
 }
 
 int PageBlankCellAccessible::rowIndex() const {
     return row_;
-}
-
-int PageBlankCellAccessible::columnExtent() const {
-    return 1;
-}
-
-int PageBlankCellAccessible::rowExtent() const {
-    return 1;
-}
-
-QAccessibleInterface* PageBlankCellAccessible::table() const {
-    return table_;
 }
 
 } // namespace tavrene

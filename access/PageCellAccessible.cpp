@@ -17,7 +17,7 @@ QString ToQString(std::u16string_view text) {
 } // namespace
 
 PageCellAccessible::PageCellAccessible(PageAccessible* table, Kind kind, int index)
-    : table_(table), kind_(kind), index_(index) {}
+    : PageTableChildAccessible(table), kind_(kind), index_(index) {}
 
 bool PageCellAccessible::dayPlace(int& row, int& column) const {
     const PageSource page = table_->source();
@@ -32,34 +32,6 @@ bool PageCellAccessible::isValid() const {
     int row = 0;
     int column = 0;
     return kind_ != Kind::Day || dayPlace(row, column);
-}
-
-QObject* PageCellAccessible::object() const {
-    return nullptr;
-}
-
-QWindow* PageCellAccessible::window() const {
-    return table_->window();
-}
-
-QAccessibleInterface* PageCellAccessible::childAt(int, int) const {
-    return nullptr;
-}
-
-QAccessibleInterface* PageCellAccessible::parent() const {
-    return table_;
-}
-
-QAccessibleInterface* PageCellAccessible::child(int) const {
-    return nullptr;
-}
-
-int PageCellAccessible::childCount() const {
-    return 0;
-}
-
-int PageCellAccessible::indexOfChild(const QAccessibleInterface*) const {
-    return -1;
 }
 
 QString PageCellAccessible::text(QAccessible::Text t) const {
@@ -82,8 +54,6 @@ QString PageCellAccessible::text(QAccessible::Text t) const {
     }
     return {};
 }
-
-void PageCellAccessible::setText(QAccessible::Text, const QString&) {}
 
 QRect PageCellAccessible::rect() const {
     const PageSource page = table_->source();
@@ -153,10 +123,6 @@ QList<QAccessibleInterface*> PageCellAccessible::columnHeaderCells() const {
     return {table_->child(PageAccessible::kFirstWeekdayChild + column)};
 }
 
-QList<QAccessibleInterface*> PageCellAccessible::rowHeaderCells() const {
-    return {};
-}
-
 int PageCellAccessible::columnIndex() const {
     int row = 0;
     int column = -1;
@@ -169,18 +135,6 @@ int PageCellAccessible::rowIndex() const {
     int column = 0;
     dayPlace(row, column);
     return row;
-}
-
-int PageCellAccessible::columnExtent() const {
-    return 1;
-}
-
-int PageCellAccessible::rowExtent() const {
-    return 1;
-}
-
-QAccessibleInterface* PageCellAccessible::table() const {
-    return table_;
 }
 
 } // namespace tavrene
