@@ -198,6 +198,18 @@ QProcess& DesktopSession::startProgram() {
     return startHelper(QDir(appDir_).filePath(QStringLiteral("tavrene")), {});
 }
 
+StartedWindow DesktopSession::startActiveWindow(const QString& title) {
+    StartedWindow started;
+    started.program = &startProgram();
+    const unsigned long window = waitForWindow(title);
+    if (window == 0 || !WaitUntil([&] { return activeWindow() == window; })) {
+        return started;
+    }
+    started.window = window;
+    started.frame = settledFrameOf(window).value_or(FrameGeometry{});
+    return started;
+}
+
 QProcess& DesktopSession::startHelper(const QString& tool, const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment());

@@ -28,6 +28,13 @@ struct FrameGeometry {
 };
 std::ostream& operator<<(std::ostream& out, const FrameGeometry& g);
 
+// The program as a test finds it once started: its window active, the frame settled.
+struct StartedWindow {
+    QProcess* program = nullptr;
+    unsigned long window = 0; // 0 when no window of the title came up active
+    FrameGeometry frame;
+};
+
 // Polls done, handling events meanwhile, until it holds or the deadline passes.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 
@@ -47,6 +54,9 @@ class DesktopSession {
 
     // Starts the program on this desktop.
     QProcess& startProgram();
+    // Starts the program and waits until its window of that title is active and its frame
+    // settled.
+    StartedWindow startActiveWindow(const QString& title);
     // Runs a tool on this desktop and returns what it printed, or nothing when it failed.
     std::optional<QString> run(const QString& tool, const QStringList& arguments) const;
     // Starts a program on this desktop that the session ends with it.

@@ -49,13 +49,10 @@ class NavigationTest : public ::testing::Test {
   protected:
     // Starts the program and waits until its window is active, its frame settled.
     unsigned long Start() {
-        program = &desktop.startProgram();
-        const unsigned long window = desktop.waitForWindow(kTitle);
-        if (window == 0 || !WaitUntil([&] { return desktop.activeWindow() == window; })) {
-            return 0;
-        }
-        frame = desktop.settledFrameOf(window).value_or(FrameGeometry{});
-        return window;
+        const StartedWindow started = desktop.startActiveWindow(kTitle);
+        program = started.program;
+        frame = started.frame;
+        return started.window;
     }
     int Stored(const char* key) const {
         return QSettings(desktop.settingsPath(), QSettings::IniFormat)

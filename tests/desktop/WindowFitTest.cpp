@@ -41,13 +41,10 @@ std::vector<int> BlackAlongRow(const QImage& screen, int y, int left, int right)
 class WindowFitTest : public ::testing::Test {
   protected:
     unsigned long Start() {
-        program = &desktop.startProgram();
-        const unsigned long window = desktop.waitForWindow(kTitle);
-        if (window == 0 || !WaitUntil([&] { return desktop.activeWindow() == window; })) {
-            return 0;
-        }
-        frame = desktop.settledFrameOf(window).value_or(FrameGeometry{});
-        return window;
+        const StartedWindow started = desktop.startActiveWindow(kTitle);
+        program = started.program;
+        frame = started.frame;
+        return started.window;
     }
     bool XDoTool(const QStringList& arguments) const {
         return desktop.run(QStringLiteral("xdotool"), arguments).has_value();
