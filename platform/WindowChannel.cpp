@@ -221,6 +221,9 @@ class WindowChannel::Client : public QObject {
 
     ~Client() override {
         readable_->setEnabled(false);
+        // Closed before counting out: counting out accepts the next client at once, and the
+        // member would otherwise close only after that, holding one descriptor over the cap.
+        ::close(socket_.release());
         --channel_->clients_;
         channel_->clientDone();
     }

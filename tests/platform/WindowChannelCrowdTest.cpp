@@ -61,9 +61,18 @@ class Crowd {
     std::vector<int> sockets_;
 };
 
-int OpenDescriptors(qint64 pid) {
+// The process's open sockets: what the channel holds, and not the files that the sanitizers'
+// runtime or a library opens now and then.
+int OpenSockets(qint64 pid) {
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QStringList descriptors = QDir(folder).entryList(QDir::Files | QDir::System);
     return static_cast<int>(
-        QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::Files | QDir::System).size());
+        std::count_if(descriptors.cbegin(), descriptors.cend(), [&folder](const QString& entry) {
+            char target[64] = {};
+            const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + entry);
+            const ssize_t length = ::readlink(path.constData(), target, sizeof target - 1);
+            return length > 0 && std::strncmp(target, "socket:", 7) == 0;
+        }));
 }
 
 // User and system time the process has used, in clock ticks.
@@ -86,7 +95,8 @@ TEST(WindowChannelCrowd, ManyClientsAtOnceAreServedAFewAtATime) {
     const QString name = UniqueName();
     PeerProcess listener(QStringLiteral(CHANNEL_PEER), {QStringLiteral("listen"), name});
     ASSERT_EQ(listener.nextLine(), QStringLiteral("listening"));
-    const int idle = OpenDescriptors(listener.processId());
+    // The listening socket and whatever else the peer keeps open while idle.
+    const int idle = OpenSockets(listener.processId());
     ASSERT_GT(idle, 0);
     {
         const Crowd crowd(name, 4 * WindowChannel::MaxClients);
@@ -95,7 +105,7 @@ TEST(WindowChannelCrowd, ManyClientsAtOnceAreServedAFewAtATime) {
         int most = 0;
         const QDeadlineTimer deadline(2500);
         while (!deadline.hasExpired()) {
-            most = std::max(most, OpenDescriptors(listener.processId()) - idle);
+            most = std::max(most, OpenSockets(listener.processId()) - idle);
             QThread::msleep(5);
         }
         EXPECT_GT(most, 0) << "no client was taken";
