@@ -5,14 +5,14 @@
 #include "access/PageCursor.h"
 #include "app/ExportCommand.h"
 #include "app/HelpLauncher.h"
+#include "app/MainMenu.h"
 #include "app/MonthNavigator.h"
 #include "app/PageZoom.h"
-#include "settings/SettingsAutosave.h"
 #include "app/TSettingForm.h"
 #include "app/TVersionForm.h"
+#include "app/YearMonthBar.h"
 #include "daycount/TDaysForm.h"
 #include "events/EventsService.h"
-#include "platform/DigitEdit.h"
 #include "platform/ErrorMessage.h"
 #include "platform/Messages.h"
 #include "platform/UpDown.h"
@@ -23,6 +23,7 @@
 #include "render/PageLayout.h"
 #include "render/PagePaintBox.h"
 #include "render/ZoomedPage.h"
+#include "settings/SettingsAutosave.h"
 #include "settings/SettingsFile.h"
 #include "settings/ZoomSteps.h"
 
@@ -30,14 +31,10 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace tavrene {
 namespace {
@@ -64,7 +61,7 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
     setFont(DialogFont());
     InstallPageAccessible();
     createControls();
-    createMenus();
+    menu_ = CreateMainMenu(menuBar());
     createNavigator();
     placement_ = new WindowPlacement(this);
     print_ =
@@ -87,42 +84,7 @@ void TTavreneForm::createControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Pinfo = new QFrame(central);
-    Pinfo->setObjectName(QStringLiteral("Pinfo"));
-    Pinfo->setFixedHeight(37);
-    static_cast<QFrame*>(Pinfo)->setFrameShape(QFrame::StyledPanel);
-    Pym = new QWidget(Pinfo);
-    Pym->setGeometry(12, 6, 137, 26);
-
-    Eyear = MakeDigitEdit(Pym, 4);
-    Eyear->setObjectName(QStringLiteral("Eyear"));
-    Eyear->setGeometry(2, 2, 37, 21);
-    Eyear->setText(QStringLiteral("2013"));
-    UDyear = new UpDown(Pym);
-    UDyear->setObjectName(QStringLiteral("UDyear"));
-    UDyear->setGeometry(39, 2, 17, 21);
-    UDyear->setRange(1970, 2050);
-    UDyear->setPosition(2013);
-    UDyear->setAssociate(Eyear);
-    Lyear = new QLabel(QStringLiteral("年"), Pym);
-    Lyear->move(58, 6);
-    Lyear->setBuddy(Eyear);
-    UDyear->setAccessibleNames(Lyear->text());
-
-    Emonth = MakeDigitEdit(Pym, 2);
-    Emonth->setObjectName(QStringLiteral("Emonth"));
-    Emonth->setGeometry(76, 2, 22, 21);
-    Emonth->setText(QStringLiteral("1"));
-    UDmonth = new UpDown(Pym);
-    UDmonth->setObjectName(QStringLiteral("UDmonth"));
-    UDmonth->setGeometry(98, 2, 17, 21);
-    UDmonth->setRange(1, 12);
-    UDmonth->setPosition(1);
-    UDmonth->setAssociate(Emonth);
-    Lmonth = new QLabel(QStringLiteral("月"), Pym);
-    Lmonth->move(117, 6);
-    Lmonth->setBuddy(Emonth);
-    UDmonth->setAccessibleNames(Lmonth->text());
+    bar_ = CreateYearMonthBar(central);
 
     SCBXmain = new QScrollArea(central);
     SCBXmain->setObjectName(QStringLiteral("SCBXmain"));
@@ -139,60 +101,17 @@ void TTavreneForm::createControls() {
     pageCursor_ = new PageCursor(PNTBmain, SCBXmain, [this] { return pageSource(); });
     SCBXmain->setWidget(Pmain);
 
-    layout->addWidget(Pinfo);
+    layout->addWidget(bar_.Pinfo);
     layout->addWidget(SCBXmain, 1);
     setCentralWidget(central);
     resize(804, 775 + menuBar()->sizeHint().height());
 
     // The page takes the keyboard first, the year and month controls after it.
-    setTabOrder(SCBXmain, Eyear);
-    setTabOrder(Eyear, UDyear);
-    setTabOrder(UDyear, Emonth);
-    setTabOrder(Emonth, UDmonth);
+    setTabOrder(SCBXmain, bar_.Eyear);
+    setTabOrder(bar_.Eyear, bar_.UDyear);
+    setTabOrder(bar_.UDyear, bar_.Emonth);
+    setTabOrder(bar_.Emonth, bar_.UDmonth);
     SCBXmain->setFocus();
-}
-
-void TTavreneForm::createMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    MMFIpagesetup = file->addAction(QStringLiteral("ページ設定(&U)..."));
-    MMFIpreview = file->addAction(QStringLiteral("印刷プレビュー(&V)"));
-    MMFIprint = file->addAction(QStringLiteral("印刷(&P)..."));
-    MMFIprint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    MMFIrangeprint = file->addAction(QStringLiteral("複数の月を印刷(&M)..."));
-    file->addSeparator();
-    MMFIexport = file->addAction(QStringLiteral("iCalendar 形式で書き出す(&E)..."));
-    file->addSeparator();
-    MMFIexit = file->addAction(QStringLiteral("終了(&X)"));
-    MMFIexit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-    MMview = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    MMVIdays = MMview->addAction(QStringLiteral("日数計算(&D)..."));
-
-    QMenu* setting = menuBar()->addMenu(QStringLiteral("設定(&O)"));
-    MMOIsetting = setting->addAction(QStringLiteral("環境設定(&S)..."));
-    MMOIcalendars = setting->addAction(QStringLiteral("予定のカレンダー(&C)..."));
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    MMHIhelp = help->addAction(QStringLiteral("ヘルプ(&H)"));
-    MMHIhelp->setShortcut(QKeySequence(Qt::Key_F1));
-    help->addSeparator();
-    MMHIversion = help->addAction(QStringLiteral("バージョン情報(&V)"));
-
-    const std::pair<QAction*, const char*> names[] = {
-        {MMFIpagesetup, "MMFIpagesetup"}, {MMFIpreview, "MMFIpreview"},
-        {MMFIprint, "MMFIprint"},         {MMFIexit, "MMFIexit"},
-        {MMVIdays, "MMVIdays"},           {MMOIsetting, "MMOIsetting"},
-        {MMOIcalendars, "MMOIcalendars"}, {MMHIhelp, "MMHIhelp"},
-        {MMHIversion, "MMHIversion"},     {MMFIrangeprint, "MMFIrangeprint"},
-        {MMFIexport, "MMFIexport"},
-    };
-    for (const auto& [action, name] : names) {
-        action->setObjectName(QLatin1String(name));
-    }
-    // The menu bar's own button for the menus that do not fit a narrow window.
-    if (auto* more = menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"))) {
-        more->setAccessibleName(QStringLiteral("その他のメニュー"));
-    }
 }
 
 // The month keys, the wheel and the zoom, with their menu items; children of the window.
@@ -200,32 +119,38 @@ void TTavreneForm::createNavigator() {
     zoom_ = new PageZoom({this, SCBXmain, [this] { return settings_.Zoom; },
                           [this](int percent) { applyZoom(percent); }},
                          settings_.ZoomFit, this);
-    new MonthNavigator({this, MMview, UDyear, UDmonth, SCBXmain}, todayDate_, *zoom_, this);
+    new MonthNavigator({this, menu_.MMview, bar_.UDyear, bar_.UDmonth, SCBXmain}, todayDate_,
+                       *zoom_, this);
 }
 
 void TTavreneForm::connectHandlers() {
-    connect(Eyear, &QLineEdit::textChanged, this, &TTavreneForm::EyearChange);
-    connect(Emonth, &QLineEdit::textChanged, this, &TTavreneForm::EmonthChange);
+    connect(bar_.Eyear, &QLineEdit::textChanged, this, &TTavreneForm::EyearChange);
+    connect(bar_.Emonth, &QLineEdit::textChanged, this, &TTavreneForm::EmonthChange);
     connect(PNTBmain, &PagePaintBox::mouseMoved, this, &TTavreneForm::PNTBmainMouseMove);
     connect(PNTBmain, &PagePaintBox::pointerLeft, this, &TTavreneForm::HideHoverTip);
     connect(PNTBmain, &PagePaintBox::aboutToPaint, this, &TTavreneForm::drawPageWhereShown);
-    connect(MMFIpagesetup, &QAction::triggered, print_, &PrintController::PageSetupCommand);
-    connect(MMFIpreview, &QAction::triggered, print_, &PrintController::PreviewCommand);
-    connect(MMFIprint, &QAction::triggered, print_, &PrintController::PrintCommand);
-    connect(MMFIrangeprint, &QAction::triggered, print_, &PrintController::RangePrintCommand);
-    connect(MMFIexport, &QAction::triggered, this, [this] { export_->run(shownYear()); });
-    connect(MMFIexit, &QAction::triggered, this, &QWidget::close);
-    connect(MMVIdays, &QAction::triggered, this, &TTavreneForm::OpenDaysForm);
-    connect(MMOIsetting, &QAction::triggered, this, &TTavreneForm::OpenSettingForm);
-    connect(MMOIcalendars, &QAction::triggered, this, &TTavreneForm::OpenCalendarsForm);
+    connect(menu_.MMFIpagesetup, &QAction::triggered, print_, &PrintController::PageSetupCommand);
+    connect(menu_.MMFIpreview, &QAction::triggered, print_, &PrintController::PreviewCommand);
+    connect(menu_.MMFIprint, &QAction::triggered, print_, &PrintController::PrintCommand);
+    connect(menu_.MMFIrangeprint, &QAction::triggered, print_, &PrintController::RangePrintCommand);
+    connect(menu_.MMFIexport, &QAction::triggered, this, [this] { export_->run(shownYear()); });
+    connect(menu_.MMFIexit, &QAction::triggered, this, &QWidget::close);
+    connect(menu_.MMVIdays, &QAction::triggered, this, &TTavreneForm::OpenDaysForm);
+    connect(menu_.MMOIsetting, &QAction::triggered, this, &TTavreneForm::OpenSettingForm);
+    connect(menu_.MMOIcalendars, &QAction::triggered, this, [this] {
+        RunReportingMemory(this, [this] {
+            OpenCalendarsForm(this, settings_.calendars, *events_, calendarPickers_);
+        });
+    });
     // Newly read events: the page as it stands, drawn again.
     connect(events_, &EventsService::changed, this, [this] {
         HideHoverTip();
         DrawMonthPage();
         PNTBmain->update();
     });
-    connect(MMHIhelp, &QAction::triggered, this, [this] { help_->OpenHelp(); });
-    connect(MMHIversion, &QAction::triggered, this, &TTavreneForm::OpenVersionForm);
+    connect(menu_.MMHIhelp, &QAction::triggered, this, [this] { help_->OpenHelp(); });
+    connect(menu_.MMHIversion, &QAction::triggered, this,
+            [this] { RunReportingMemory(this, [this] { RunVersionForm(this); }); });
 }
 
 bool TTavreneForm::FormCreate() {
@@ -251,10 +176,11 @@ bool TTavreneForm::FormCreate() {
     const bool current = settings_.options.StartOnCurrentMonth != 0;
     {
         // The handlers run once below, with both positions in place.
-        const QSignalBlocker blockYear(Eyear);
-        const QSignalBlocker blockMonth(Emonth);
-        UDyear->setPosition(static_cast<qint16>(current ? todayYear_ : settings_.ShownYear));
-        UDmonth->setPosition(static_cast<qint16>(current ? todayMonth_ : settings_.ShownMonth));
+        const QSignalBlocker blockYear(bar_.Eyear);
+        const QSignalBlocker blockMonth(bar_.Emonth);
+        bar_.UDyear->setPosition(static_cast<qint16>(current ? todayYear_ : settings_.ShownYear));
+        bar_.UDmonth->setPosition(
+            static_cast<qint16>(current ? todayMonth_ : settings_.ShownMonth));
     }
     hoverTip_ = new HoverTip(this);
     EyearChange(); // patches the equinox rows, builds the month and draws the page, once
@@ -298,7 +224,7 @@ void TTavreneForm::saveSettings() {
 }
 
 void TTavreneForm::EyearChange() {
-    const QString text = Eyear->text();
+    const QString text = bar_.Eyear->text();
     if (text.size() < 4) {
         return; // still typing
     }
@@ -306,10 +232,10 @@ void TTavreneForm::EyearChange() {
     if (year < 1970 || year > 2050) {
         return;
     }
-    UDyear->setPosition(static_cast<qint16>(year));
+    bar_.UDyear->setPosition(static_cast<qint16>(year));
     settings_.ShownYear = year;
     // A month moved together with the year is in the month control already.
-    settings_.ShownMonth = UDmonth->position();
+    settings_.ShownMonth = bar_.UDmonth->position();
     PatchEquinoxRows(holidayTable_, year);
     buildShownMonth();
     HideHoverTip(); // its reading belonged to the old month
@@ -318,7 +244,7 @@ void TTavreneForm::EyearChange() {
 }
 
 void TTavreneForm::EmonthChange() {
-    const QString text = Emonth->text();
+    const QString text = bar_.Emonth->text();
     if (text.isEmpty()) {
         return;
     }
@@ -326,7 +252,7 @@ void TTavreneForm::EmonthChange() {
     if (month < 1 || month > 12) {
         return;
     }
-    UDmonth->setPosition(static_cast<qint16>(month));
+    bar_.UDmonth->setPosition(static_cast<qint16>(month));
     settings_.ShownMonth = month;
     // The equinox rows follow the year only.
     buildShownMonth();
@@ -336,8 +262,8 @@ void TTavreneForm::EmonthChange() {
 }
 
 void TTavreneForm::buildShownMonth() {
-    const int year = UDyear->position();
-    const int month = UDmonth->position();
+    const int year = bar_.UDyear->position();
+    const int month = bar_.UDmonth->position();
     BuildMonth(monthGrid_, holidayTable_, year, month);
     BuildShownAlmanac(almanacMonth_, monthGrid_, year, month, AlmanacLayersOf(settings_.options),
                       AlmanacRulesOf(settings_.options));
@@ -348,8 +274,8 @@ PageSource TTavreneForm::pageSource() const {
     PageSource source;
     source.grid = &monthGrid_;
     source.table = &holidayTable_;
-    source.year = UDyear->position();
-    source.month = UDmonth->position();
+    source.year = bar_.UDyear->position();
+    source.month = bar_.UDmonth->position();
     source.showEto = settings_.options.ShowEto != 0;
     source.showRokuyo = settings_.options.ShowRokuyo != 0;
     source.showSekki = settings_.options.ShowSekki != 0;
@@ -428,15 +354,10 @@ void TTavreneForm::HideHoverTip() {
 }
 
 void TTavreneForm::OpenDaysForm() {
-    if (daysForm_ == nullptr) {
-        try {
-            daysForm_ = new TDaysForm(this);
-        } catch (const std::bad_alloc&) {
-            daysForm_ = nullptr;
-            ShowErrorMessage(this, MemoryAbortMessage());
-            return;
-        }
-    }
+    // Made once and kept: the dialog remembers its dates until the window closes.
+    if (daysForm_ == nullptr &&
+        !RunReportingMemory(this, [this] { daysForm_ = new TDaysForm(this); }))
+        return;
     daysForm_->show();
     daysForm_->raise();
     daysForm_->activateWindow();
@@ -444,38 +365,15 @@ void TTavreneForm::OpenDaysForm() {
 
 void TTavreneForm::OpenSettingForm() {
     bool accepted = false;
-    try {
+    RunReportingMemory(this, [&] {
         accepted = RunSettingForm(this, settings_.options, settings_.SettingFormLeft,
                                   settings_.SettingFormTop);
-    } catch (const std::bad_alloc&) {
-        ShowErrorMessage(this, MemoryAbortMessage());
-        return;
-    }
+    });
     if (accepted) {
         // The almanac is built only while the page shows some of it.
         buildShownMonth();
         DrawMonthPage();
         PNTBmain->update();
-    }
-}
-
-void TTavreneForm::OpenCalendarsForm() {
-    bool changed = false;
-    try {
-        changed = RunCalendarsForm(this, settings_.calendars, events_->state(), calendarPickers_);
-    } catch (const std::bad_alloc&) {
-        ShowErrorMessage(this, MemoryAbortMessage());
-        return;
-    }
-    if (changed)
-        events_->setSources(settings_.calendars); // the page follows once they are read
-}
-
-void TTavreneForm::OpenVersionForm() {
-    try {
-        RunVersionForm(this);
-    } catch (const std::bad_alloc&) {
-        ShowErrorMessage(this, MemoryAbortMessage());
     }
 }
 

@@ -2,6 +2,8 @@
 // The main window: the year and month controls, the month page, the menu, and all state of
 // the running program.
 
+#include "app/MainMenu.h"
+#include "app/YearMonthBar.h"
 #include "calendar/HolidayTable.h"
 #include "calendar/MonthGrid.h"
 #include "events/TCalendarsForm.h"
@@ -18,10 +20,6 @@
 #include <functional>
 #include <memory>
 
-class QAction;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class QScrollArea;
 
 namespace tavrene {
@@ -36,7 +34,6 @@ class PageZoom;
 class PrintController;
 class SettingsAutosave;
 class TDaysForm;
-class UpDown;
 class WindowPlacement;
 
 // What the window takes from its surroundings; tests replace them.
@@ -93,7 +90,6 @@ class TTavreneForm : public QMainWindow {
     void createControls();
     // What the window does not need to be seen: the icon and the printer, after the first paint.
     void finishStart();
-    void createMenus();
     void createNavigator();
     void connectHandlers();
 
@@ -111,8 +107,6 @@ class TTavreneForm : public QMainWindow {
     void HideHoverTip();
     void OpenDaysForm();
     void OpenSettingForm();
-    void OpenCalendarsForm();
-    void OpenVersionForm();
     void FormClose();
 
     void loadSettings();
@@ -122,30 +116,12 @@ class TTavreneForm : public QMainWindow {
     PageSource pageSource() const;
 
     // Controls, named as in the form's design.
-    QWidget* Pinfo = nullptr;
-    QWidget* Pym = nullptr;
-    QLineEdit* Eyear = nullptr;
-    UpDown* UDyear = nullptr;
-    QLabel* Lyear = nullptr;
-    QLineEdit* Emonth = nullptr;
-    UpDown* UDmonth = nullptr;
-    QLabel* Lmonth = nullptr;
+    YearMonthBar bar_;
     QScrollArea* SCBXmain = nullptr;
     QWidget* Pmain = nullptr;
     PagePaintBox* PNTBmain = nullptr;
     PageCursor* pageCursor_ = nullptr;
-    QAction* MMFIpagesetup = nullptr;
-    QAction* MMFIpreview = nullptr;
-    QAction* MMFIprint = nullptr;
-    QAction* MMFIrangeprint = nullptr;
-    QAction* MMFIexport = nullptr;
-    QAction* MMFIexit = nullptr;
-    QMenu* MMview = nullptr;
-    QAction* MMVIdays = nullptr;
-    QAction* MMOIsetting = nullptr;
-    QAction* MMOIcalendars = nullptr;
-    QAction* MMHIhelp = nullptr;
-    QAction* MMHIversion = nullptr;
+    MainMenu menu_;
 
     // State.
     SettingsLocation settingsLocation_;

@@ -1,5 +1,6 @@
 #include "events/TCalendarsForm.h"
 
+#include "events/EventsService.h"
 #include "events/KhalConfig.h"
 #include "platform/DialogFont.h"
 #include "platform/DialogKeys.h"
@@ -205,6 +206,12 @@ bool RunCalendarsForm(QWidget* owner, std::vector<CalendarSource>& sources,
         return false;
     sources = std::move(chosen);
     return true;
+}
+
+void OpenCalendarsForm(QWidget* owner, std::vector<CalendarSource>& sources, EventsService& events,
+                       const CalendarPickers& pickers) {
+    if (RunCalendarsForm(owner, sources, events.state(), pickers))
+        events.setSources(sources);
 }
 
 } // namespace tavrene

@@ -63,4 +63,11 @@ class TCalendarsForm : public QDialog {
 bool RunCalendarsForm(QWidget* owner, std::vector<CalendarSource>& sources,
                       const CalendarsState* state, const CalendarPickers& pickers = {});
 
+class EventsService;
+
+// 設定 > 「予定のカレンダー」: the dialog on the window's calendars, shown with what the service
+// has read of them; the service reads them again when they changed, and the page follows.
+void OpenCalendarsForm(QWidget* owner, std::vector<CalendarSource>& sources, EventsService& events,
+                       const CalendarPickers& pickers);
+
 } // namespace tavrene

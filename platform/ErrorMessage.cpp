@@ -1,8 +1,11 @@
 #include "platform/ErrorMessage.h"
 
+#include "platform/Messages.h"
+
 #include <QMessageBox>
 #include <QString>
 
+#include <new>
 #include <utility>
 
 namespace tavrene {
@@ -29,6 +32,16 @@ void ShowErrorMessage(QWidget* parent, const QString& text) {
                     parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+bool RunReportingMemory(QWidget* parent, const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (const std::bad_alloc&) {
+        ShowErrorMessage(parent, MemoryAbortMessage());
+        return false;
+    }
 }
 
 } // namespace tavrene
