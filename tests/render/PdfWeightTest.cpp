@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -95,4 +96,25 @@ TEST(PdfWeight, TheMonthAndDayNumbersAreAsBoldAsOnTheScreenAndStayText) {
     const QString words = PdfPageText(pdf, 1);
     EXPECT_TRUE(words.contains(QStringLiteral("19"))) << words.toStdString();
     EXPECT_EQ(words.count(QStringLiteral("31")), 1) << words.toStdString();
+}
+
+// The weight costs what it costs in a PDF: each bold number is one text, filled and stroked by
+// the text render mode from the embedded font's glyphs, not its glyphs' outlines written again
+// as paths.
+TEST(PdfWeight, TheBoldNumbersAreTheFontsGlyphsStrokedNotPathsOfTheirOwn) {
+    const BuiltMonth month(2027, 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    PrintPdf(pdf, month.Source(false));
+    const QList<QByteArray> pages = PdfPageContents(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QByteArray& content = pages.first();
+    ASSERT_TRUE(content.contains("BT\n")) << content.left(2000).toStdString();
+    // The month's number and the 31 days'.
+    EXPECT_EQ(content.count("\n2 Tr\n"), 1 + 31);
+    EXPECT_EQ(content.count("\n0 Tr\n"), 1 + 31);
+    // Nothing on this page is curved but the glyphs: no Bézier segment (x1 y1 x2 y2 x3 y3 c).
+    static const QRegularExpression curve(QStringLiteral("\\sc\\n"));
+    EXPECT_FALSE(QString::fromLatin1(content).contains(curve));
 }
