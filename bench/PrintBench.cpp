@@ -1,12 +1,14 @@
 // The print preview (its sheet at printer resolution with the first scaling into the view, a
 // zoom change, a resize) and printing to a PDF file, for A4 at 600 and 1200 pixels per inch,
 // beside the floor of Qt's PDF output: a job on the same printer that draws one line of text in
-// the page font (the font embedded).
+// the page font (the font embedded); and the command line's PDF of one month and of twelve,
+// with the file's size.
 //
 // Peak resident memory and file size are taken from one run of the same operation in a child
 // process of this program (--child <operation> <ppi>), so that each figure starts from a clean
 // process and no earlier case's peak hides it. The peak is reset just before the operation, so
 // extra_MB is what the operation adds to the resident memory of the process as it stood.
+#include "print/MonthsPdf.h"
 #include "print/PrintController.h"
 #include "print/TPreviewForm.h"
 #include "render/PageFonts.h"
@@ -260,6 +262,25 @@ void BM_PdfFloor(benchmark::State& st) {
     CountInChild(st, "floor", ppi);
 }
 
+// The --print-pdf command's work from its request to the written file (A4 at 600 pixels per
+// inch, 干支 on as bench/cli's settings file has it): the months from January 2027, one or
+// twelve. file_kB is the file's size.
+void BM_MonthsPdf(benchmark::State& st) {
+    QTemporaryDir dir;
+    PdfRequest request;
+    request.path = dir.filePath(QStringLiteral("months.pdf"));
+    request.span = MonthSpan{2027, 1, static_cast<int>(st.range(0))};
+    request.options.eto = true;
+    QString error;
+    for (auto _ : st) {
+        if (!WriteMonthsPdf(request, error)) {
+            st.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+    st.counters["file_kB"] = static_cast<double>(QFileInfo(request.path).size()) / 1000;
+}
+
 } // namespace
 
 BENCHMARK(BM_PreviewOpen)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
@@ -268,6 +289,7 @@ BENCHMARK(BM_PreviewResize)->Arg(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintCommandToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintJobToPdf)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfFloor)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthsPdf)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

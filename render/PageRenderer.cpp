@@ -8,6 +8,7 @@
 #include "render/PageFonts.h"
 #include "render/PageLayout.h"
 #include "render/PageTexts.h"
+#include "render/PdfStrokedText.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -152,9 +153,10 @@ void DrawTextAt(QPainter& painter, int left, int top, const QString& text) {
 // bold face: on the screen the font engine emboldens its glyphs as it rasterises them, while the
 // PDF engine (a PDF file, the print system) embeds the regular face and only draws it twice, a
 // little apart. There the text is drawn in the regular face, which stays text to search and
-// copy, and its outline is stroked over it as wide as the font engine's emboldening (FreeType's:
-// an em / 24 in all).
-enum class BoldText { FontEngine, Outlined };
+// copy, with its glyphs' outlines stroked as wide as the font engine's emboldening (FreeType's:
+// an em / 24 in all): by the PDF's text render mode, which strokes the embedded glyphs; on any
+// other vector device by stroking the text's outline drawn as a path over it.
+enum class BoldText { FontEngine, Stroked };
 
 void DrawBoldTextAt(QPainter& painter, int left, int top, const QString& text, BoldText bold) {
     if (bold == BoldText::FontEngine) {
@@ -165,13 +167,17 @@ void DrawBoldTextAt(QPainter& painter, int left, int top, const QString& text, B
     font.setBold(false);
     painter.setFont(font);
     const QPoint baseline(left, top + painter.fontMetrics().ascent());
+    const double lineWidth = font.pixelSize() / 24.0;
+    if (DrawStrokedPdfText(painter, baseline, text, lineWidth)) {
+        return;
+    }
     painter.drawText(baseline, text);
     QPainterPath outline;
     outline.addText(baseline, font, text);
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(painter.pen().color(), font.pixelSize() / 24.0, Qt::SolidLine, Qt::FlatCap,
-                        Qt::MiterJoin));
+    painter.setPen(
+        QPen(painter.pen().color(), lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawPath(outline);
     painter.restore();
 }
@@ -307,11 +313,11 @@ void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
 }
 
 // The one layout walk. The painter's origin is the page's top-left in device pixels. A page for
-// a vector device (a PDF, the print system) outlines its bold texts itself.
+// a vector device (a PDF, the print system) strokes its bold texts itself.
 void DrawPage(QPainter& painter, const PageGeometry& g, const PageSource& source, int markedDay,
               LineWidth lineWidth, const QRect& shown = {}) {
     const bool vector = painter.paintEngine()->type() != QPaintEngine::Raster;
-    const BoldText bold = vector ? BoldText::Outlined : BoldText::FontEngine;
+    const BoldText bold = vector ? BoldText::Stroked : BoldText::FontEngine;
     LinePainter lines(painter, lineWidth);
     DrawHeading(painter, g, source, bold);
     DrawGridLines(lines, g);

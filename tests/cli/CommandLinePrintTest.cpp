@@ -66,6 +66,9 @@ TEST_F(CommandLineTest, PrintsTwelveMonthsAsOnePdf) {
         EXPECT_TRUE(text.contains(QStringLiteral("大安"))) << month;
         EXPECT_FALSE(text.contains(QStringLiteral("丁未"))) << month;
     }
+    // The bold numbers are the embedded font's glyphs, not their outlines again on every page
+    // (which made this year 200 KB).
+    EXPECT_LE(QFileInfo(pdf).size(), 80 * 1024);
     const QStringList fonts = PdfFonts(pdf);
     ASSERT_EQ(fonts.size(), 1) << fonts.join(u'\n').toStdString();
     EXPECT_TRUE(fonts.first().contains(QRegularExpression(QStringLiteral(" yes +(yes|no) +yes "))))

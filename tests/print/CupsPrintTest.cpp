@@ -209,15 +209,16 @@ void PrintThroughQueue(const QString& queue) {
     // The page reached the queue as text: a font, and about one glyph for each character
     // drawn. The queue rewrites the page through PostScript into a font of its own that no
     // longer says which character a glyph is, so the glyphs are counted, not read (and a few
-    // read as blanks): "3", "2013年", "平成25年", "乙卯 月", "癸巳 年", seven weekday initials,
-    // 9 one-digit and 22 two-digit days with two kanji each, and "春分の日" make 143. A page
-    // handed over as a picture has none.
+    // read as blanks). PostScript has no text that is filled and stroked at once, so there the
+    // bold month and day numbers become the outlines of their glyphs and are not counted;
+    // "2013年", "平成25年", "乙卯 月", "癸巳 年", seven weekday initials, the days' two kanji
+    // each and "春分の日" make 89. A page handed over as a picture has none.
     const QString fonts = test::ToolOutput(QStringLiteral("pdffonts"), {written});
     EXPECT_GE(fonts.count(QLatin1Char('\n')), 3) << fonts.toStdString();
     QString text = test::ToolOutput(QStringLiteral("pdftotext"), {written, "-"});
     text.remove(QRegularExpression(QStringLiteral("\\s")));
-    EXPECT_GE(text.size(), 130);
-    EXPECT_LE(text.size(), 143);
+    EXPECT_GE(text.size(), 80);
+    EXPECT_LE(text.size(), 89);
     // cups-pdf names the file after the job's title.
     EXPECT_TRUE(QFileInfo(written).fileName().startsWith(QStringLiteral("Tavrene_2013")))
         << written.toStdString();

@@ -11,6 +11,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -38,37 +40,12 @@ int Ink(const QImage& image, QRect pageBox) {
     return dark;
 }
 
-void PrintPdf(const QString& path, const PageSource& source) {
-    QPdfWriter writer(path);
-    writer.setResolution(kDpi);
-    // The page's 800 x 730 pixels at 96 per inch, in points.
-    writer.setPageSize(QPageSize(QSizeF(600, 547.5), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    PrintPlacement placement;
-    placement.printableWidth = writer.width();
-    placement.printableHeight = writer.height();
-    QPainter painter(&writer);
-    PrintMonthPage(painter, source, placement, kDpi, kDpi);
-}
-
-} // namespace
-
-TEST(PdfWeight, TheMonthAndDayNumbersAreAsBoldAsOnTheScreenAndStayText) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
-        GTEST_SKIP() << "poppler-utils is not installed (scripts/setup installs it)";
-    }
-    const BuiltMonth month(2027, 1);
-    const PageSource source = month.Source(false);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    PrintPdf(pdf, source);
-    const QImage printed(RenderPdfPage(pdf, 1, kDpi, dir.filePath(QStringLiteral("page"))));
-    ASSERT_FALSE(printed.isNull());
-
+// The month number and the 19th's in printed (the page at kScale device pixels a page pixel,
+// its top-left at the calendar's origin) ink as much as on the screen at the same scale.
+void ExpectTheScreensWeight(const QImage& printed, const BuiltMonth& month) {
     QImage screen = CreateZoomedPageBitmap(1.0, kZoom);
     ASSERT_FALSE(screen.isNull());
-    DrawZoomedMonthPage(screen, source, kZoom);
+    DrawZoomedMonthPage(screen, month.Source(false), kZoom);
 
     // Page pixels from the calendar's origin: the month number over the middle of the grid, and
     // the 19th's number (no holiday), clear of the grid lines.
@@ -91,8 +68,80 @@ TEST(PdfWeight, TheMonthAndDayNumbersAreAsBoldAsOnTheScreenAndStayText) {
         // The regular face inks about a quarter less.
         EXPECT_NEAR(double(onPaper) / onScreen, 1.0, 0.08) << onPaper << " vs " << onScreen;
     }
+}
+
+void PrintPdf(const QString& path, const PageSource& source) {
+    QPdfWriter writer(path);
+    writer.setResolution(kDpi);
+    // The page's 800 x 730 pixels at 96 per inch, in points.
+    writer.setPageSize(QPageSize(QSizeF(600, 547.5), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    PrintPlacement placement;
+    placement.printableWidth = writer.width();
+    placement.printableHeight = writer.height();
+    QPainter painter(&writer);
+    PrintMonthPage(painter, source, placement, kDpi, kDpi);
+}
+
+} // namespace
+
+TEST(PdfWeight, TheMonthAndDayNumbersAreAsBoldAsOnTheScreenAndStayText) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        GTEST_SKIP() << "poppler-utils is not installed (scripts/setup installs it)";
+    }
+    const BuiltMonth month(2027, 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    PrintPdf(pdf, month.Source(false));
+    const QImage printed(RenderPdfPage(pdf, 1, kDpi, dir.filePath(QStringLiteral("page"))));
+    ASSERT_FALSE(printed.isNull());
+    ExpectTheScreensWeight(printed, month);
     // Still text: found by search, once each.
     const QString words = PdfPageText(pdf, 1);
     EXPECT_TRUE(words.contains(QStringLiteral("19"))) << words.toStdString();
     EXPECT_EQ(words.count(QStringLiteral("31")), 1) << words.toStdString();
+}
+
+// A vector device other than Qt's PDF engine (a picture, played on a bitmap as a print system
+// would rasterise it) gets the weight from the numbers' outlines stroked over them.
+TEST(PdfWeight, OnAnotherVectorDeviceTheNumbersAreAsBoldByTheirOutlines) {
+    const BuiltMonth month(2027, 1);
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        PrintPlacement placement;
+        placement.printableWidth = kPageWidth * kScale;
+        placement.printableHeight = kPageHeight * kScale;
+        PrintMonthPage(painter, month.Source(false), placement, kDpi, kDpi);
+    }
+    QImage printed(kPageWidth * kScale, kPageHeight * kScale, QImage::Format_RGB32);
+    printed.fill(Qt::white);
+    {
+        QPainter painter(&printed);
+        painter.setRenderHint(QPainter::Antialiasing);
+        picture.play(&painter);
+    }
+    ExpectTheScreensWeight(printed, month);
+}
+
+// The weight costs what it costs in a PDF: each bold number is one text, filled and stroked by
+// the text render mode from the embedded font's glyphs, not its glyphs' outlines written again
+// as paths.
+TEST(PdfWeight, TheBoldNumbersAreTheFontsGlyphsStrokedNotPathsOfTheirOwn) {
+    const BuiltMonth month(2027, 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    PrintPdf(pdf, month.Source(false));
+    const QList<QByteArray> pages = PdfPageContents(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QByteArray& content = pages.first();
+    ASSERT_TRUE(content.contains("BT\n")) << content.left(2000).toStdString();
+    // The month's number and the 31 days'.
+    EXPECT_EQ(content.count("\n2 Tr\n"), 1 + 31);
+    EXPECT_EQ(content.count("\n0 Tr\n"), 1 + 31);
+    // Nothing on this page is curved but the glyphs: no Bézier segment (x1 y1 x2 y2 x3 y3 c).
+    static const QRegularExpression curve(QStringLiteral("\\sc\\n"));
+    EXPECT_FALSE(QString::fromLatin1(content).contains(curve));
 }

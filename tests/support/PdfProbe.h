@@ -1,6 +1,9 @@
 #pragma once
-// A PDF read by poppler's own tools (pdfinfo, pdftotext, pdffonts, pdftoppm).
+// A PDF read by poppler's own tools (pdfinfo, pdftotext, pdffonts, pdftoppm), and its pages'
+// content streams as a PDF reader takes them in.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +24,9 @@ QStringList PdfFonts(const QString& pdf);
 // Page n (1-based) rendered by pdftoppm in grey at dpi into pngBase + ".png"; that file's name,
 // or empty when it could not be made.
 QString RenderPdfPage(const QString& pdf, int page, int dpi, const QString& pngBase);
+
+// The content stream of each page (its /Contents object, inflated when FlateDecode), in the
+// order the file holds the pages; empty when the file cannot be read.
+QList<QByteArray> PdfPageContents(const QString& pdf);
 
 } // namespace tavrene::test
