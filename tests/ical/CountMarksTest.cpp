@@ -60,7 +60,7 @@ TEST(CountMarksTest, ResumingAtAMarkGivesWhatWalkingFromTheStartGives) {
     ASSERT_GT(marks, 100u); // the comparison below compares something
 
     const std::tuple<int, int, int> months[] = {
-        {1990, 1, 1}, {1990, 2, 1}, {1995, 6, 1}, {2000, 2, 1},  {2008, 12, 2},
+        {1990, 1, 1}, {1990, 2, 1}, {1995, 6, 1}, {2000, 2, 1}, {2008, 12, 2},
         {2024, 2, 1}, {2027, 3, 2}, {2044, 7, 1}, {2031, 1, 1}, {2012, 1, 60},
     };
     std::vector<std::vector<Occurrence>> marked;
