@@ -3,6 +3,7 @@
 #include "cli/AgendaCommand.h"
 #include "cli/CalendarExport.h"
 #include "cli/CommandLineText.h"
+#include "cli/PlatformChoice.h"
 #include "print/MonthsPdf.h"
 #include "render/PageFonts.h"
 #include "settings/SettingsFile.h"
@@ -252,6 +253,27 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
     return kept;
 }
 
+// A platform Qt has no plugin for would end the program inside Qt: a start that makes a
+// QGuiApplication takes -platform, and the window QT_QPA_PLATFORM when no -platform is given
+// (the PDF mode sets its own). Checked for every mode, as any other argument is.
+void CheckPlatform(const QStringList& arguments, CommandRequest& request) {
+    const PlatformChoice choice = PlatformOnCommandLine(arguments);
+    const QString variable = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool fromVariable =
+        !choice.given && request.mode == CommandMode::Window && !variable.isEmpty();
+    if (!choice.given && !fromVariable) {
+        return;
+    }
+    const QString names = fromVariable ? variable : choice.names;
+    QStringList available = AvailablePlatforms(choice.pluginPath);
+    if (PlatformAvailable(names, available)) {
+        return;
+    }
+    request.error = fromVariable ? UsageError::UnknownEnvPlatform : UsageError::UnknownPlatform;
+    request.subject = names;
+    request.platforms = std::move(available);
+}
+
 } // namespace
 
 CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, int currentMonth) {
@@ -342,8 +364,16 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
     const QDate today = QDate::currentDate();
-    const CommandRequest request = ParseCommandLine(arguments, today.year(), today.month());
+    CommandRequest request = ParseCommandLine(arguments, today.year(), today.month());
     const bool japanese = UsesJapaneseMessages();
+    if (request.error == UsageError::None && request.mode != CommandMode::Help &&
+        request.mode != CommandMode::Version) {
+        CheckPlatform(arguments, request);
+    }
+    if (request.error != UsageError::None) {
+        PrintLine(stderr, UsageErrorLine(request, japanese) + u'\n');
+        return kExitUsage;
+    }
     switch (request.mode) {
     case CommandMode::Help:
         PrintLine(stdout, UsageText(japanese));
@@ -370,13 +400,9 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         return RunAgenda(request);
     }
     case CommandMode::Window:
-        if (request.error == UsageError::None) {
-            return std::nullopt;
-        }
         break;
     }
-    PrintLine(stderr, UsageErrorLine(request, japanese) + u'\n');
-    return kExitUsage;
+    return std::nullopt;
 }
 
 } // namespace tavrene

@@ -28,6 +28,8 @@ enum class UsageError {
     RepeatedOption,     // subject: the option given more than once
     NoDefaultYear,      // subject: the current year, outside the calendar's years
     NoDefaultMonth,     // subject: the current month (YYYY-MM), outside the calendar's months
+    UnknownPlatform,    // subject: the -platform value; platforms: the platforms Qt has
+    UnknownEnvPlatform, // subject: QT_QPA_PLATFORM's value; platforms: the platforms Qt has
 };
 
 struct CommandRequest {
@@ -42,6 +44,7 @@ struct CommandRequest {
     bool tsv = false;        // --agenda: --tsv
     UsageError error = UsageError::None;
     QString subject;
+    QStringList platforms;
 };
 
 // arguments: the whole command line, program name first. The current year and month are the

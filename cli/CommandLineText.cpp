@@ -212,6 +212,19 @@ QString UsageErrorLine(const CommandRequest& request, bool japanese) {
                                          "the months with --months")
                               .arg(s);
         break;
+    case UsageError::UnknownPlatform:
+    case UsageError::UnknownEnvPlatform: {
+        const QString where = request.error == UsageError::UnknownPlatform
+                                  ? QStringLiteral("-platform")
+                                  : QStringLiteral("QT_QPA_PLATFORM");
+        const QString names = request.platforms.join(QStringLiteral(", "));
+        text = japanese
+                   ? QStringLiteral(
+                         "%1 で指定した Qt プラットフォーム「%2」はありません（使えるもの: %3）")
+                         .arg(where, s, names)
+                   : QStringLiteral("%1: no Qt platform '%2' (available: %3)").arg(where, s, names);
+        break;
+    }
     }
     const QString hint = japanese ? QStringLiteral("（tavrene --help を参照）")
                                   : QStringLiteral(" (see tavrene --help)");

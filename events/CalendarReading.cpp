@@ -57,12 +57,17 @@ std::string WindowsZoneToIana(const std::string& windowsName) {
         .toStdString();
 }
 
-std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t firstPosition) {
+std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t firstPosition,
+                                          const std::atomic<bool>* cancel) {
     ReadOptions options;
     options.windowsZones = WindowsZoneToIana;
+    options.cancel = cancel;
     std::vector<UserCalendar> calendars;
-    for (const CalendarLocation& location : LocateCalendars(path))
+    for (const CalendarLocation& location : LocateCalendars(path)) {
+        if (cancel != nullptr && cancel->load())
+            break;
         calendars.push_back(ReadUserCalendar(location, firstPosition + calendars.size(), options));
+    }
     return calendars;
 }
 
@@ -88,7 +93,7 @@ CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
     for (const CalendarSource& source : sources) {
         if (cancel != nullptr && cancel->load())
             break;
-        SourceState read{source, ReadCalendarsAt(source.path, position)};
+        SourceState read{source, ReadCalendarsAt(source.path, position, cancel)};
         position += read.calendars.size();
         state.watchPaths << WatchPathsOf(source.path, read.calendars);
         if (source.shown != 0)

@@ -20,8 +20,10 @@ namespace tavrene {
 std::string WindowsZoneToIana(const std::string& windowsName);
 
 // The calendars at one path, their palette colours counted from firstPosition; empty when
-// nothing is there or it cannot be listed.
-std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t firstPosition);
+// nothing is there or it cannot be listed. Once cancel is set, the read stops after the file
+// it is reading.
+std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t firstPosition,
+                                          const std::atomic<bool>* cancel = nullptr);
 
 // All calendars at the paths; false with the first path where there are none.
 bool ReadCalendarPaths(const QStringList& paths, std::vector<UserCalendar>& calendars,
@@ -45,7 +47,8 @@ struct CalendarsState {
 std::optional<CalendarsState> WithShownFlags(const CalendarsState& state,
                                              const std::vector<CalendarSource>& sources);
 
-// Reads every source; stops early, with a partial state, once cancel is set.
+// Reads every source; stops early, with a partial state, once cancel is set: between two
+// files of a calendar.
 CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
                                    const std::atomic<bool>* cancel = nullptr);
 

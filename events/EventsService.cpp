@@ -12,7 +12,7 @@ namespace {
 
 // Several writes of one sync come in a burst: one read after the last of them.
 constexpr int kDebounceMs = 300;
-// How long closing waits for a read to stop between two calendars.
+// How long closing waits for a read to stop between two files.
 constexpr int kStopWaitMs = 2000;
 // Months kept on either side of the shown one.
 constexpr int kKeptMonths = 2;

@@ -37,6 +37,14 @@ struct EventOverride {
     EventInstance instance;
 };
 
+// Where a rule with COUNT stands at one of its instances: the instance's start on the series's
+// axis and wall-clock, and how many instances came before it.
+struct CountMark {
+    std::int64_t axis = 0;
+    std::int64_t wall = 0;
+    int before = 0;
+};
+
 struct EventSeries {
     std::string uid;
     bool hasMaster = false; // false: overrides whose series is not in the calendar
@@ -51,7 +59,13 @@ struct EventSeries {
     // Where the rules' last instance ends on the series's axis, found once when read so that a
     // span after a series with COUNT costs nothing; INT64_MAX when the rules never end.
     std::int64_t rulesEnd = INT64_MAX;
+    // For each rule (by index; empty without COUNT or for a sub-daily one), a mark every
+    // kCountMarkSpacing instances, found on the same walk: a span resumes a COUNT rule at the
+    // last mark before it instead of walking from DTSTART.
+    std::vector<std::vector<CountMark>> countMarks;
 };
+
+inline constexpr int kCountMarkSpacing = 256;
 
 // Seconds on the axis the series is compared on: UTC for Zoned, wall-clock for Floating and
 // Date. A floating or date value on a zoned series is read in the series's zone.

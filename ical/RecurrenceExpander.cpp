@@ -123,8 +123,8 @@ class SeriesExpansion {
         for (const EventInstance& date : series_.rdates) {
             consider(date.start, date);
         }
-        for (const icalrecurrencetype& rule : series_.rules) {
-            expandRule(NormalisedRule(rule, master_));
+        for (std::size_t i = 0; i < series_.rules.size(); ++i) {
+            expandRule(NormalisedRule(series_.rules[i], master_), i);
         }
         // An RDATE or DTSTART that a rule also gives is one instance.
         std::sort(out_.begin() + static_cast<std::ptrdiff_t>(first), out_.end(),
@@ -183,10 +183,28 @@ class SeriesExpansion {
         return true;
     }
 
+    // The last mark of rule index at or before axis; null when there is none.
+    const CountMark* markBefore(std::size_t index, std::int64_t axis) const {
+        if (index >= series_.countMarks.size()) {
+            return nullptr;
+        }
+        const std::vector<CountMark>& marks = series_.countMarks[index];
+        const auto after = std::upper_bound(
+            marks.begin(), marks.end(), axis,
+            [](std::int64_t value, const CountMark& mark) { return value < mark.axis; });
+        return after == marks.begin() ? nullptr : &*(after - 1);
+    }
+
+    icaltimetype markTime(const CountMark& mark) const {
+        icaltimetype time = TimeOfWallSeconds(mark.wall, master_.start.is_date != 0);
+        time.zone = master_.start.zone;
+        return time;
+    }
+
     // libical checks UNTIL inside its search for the next match, so an UNTIL at the window's
     // end bounds the search even for a rule that never matches. It refuses COUNT together
     // with UNTIL, so COUNT is counted here instead.
-    void expandRule(icalrecurrencetype rule) {
+    void expandRule(icalrecurrencetype rule, std::size_t index) {
         if (series_.rulesEnd <= from_) {
             return;
         }
@@ -201,11 +219,18 @@ class SeriesExpansion {
             return;
         }
         std::int64_t walkFrom = AxisOf(master_.start, master_.kind, master_.start.zone);
-        // Without COUNT the iterator may start just before the window instead of at DTSTART.
+        // Without COUNT the iterator may start just before the window instead of at DTSTART;
+        // with COUNT at the last instance marked before it, whose number is known.
         const std::int64_t skipTo = from_ - LongestLength(series_);
+        int steps = 0;
         if (count == 0 && skipTo > walkFrom &&
             icalrecur_iterator_set_start(iterator.get(), TimeOnAxis(skipTo, master_)) != 0) {
             walkFrom = skipTo;
+        } else if (const CountMark* mark = markBefore(index, skipTo);
+                   mark != nullptr && count <= limits_.maxRuleSteps &&
+                   icalrecur_iterator_set_start(iterator.get(), markTime(*mark)) != 0) {
+            walkFrom = mark->axis;
+            steps = mark->before;
         }
         if (const std::int64_t unit = SubDailyUnit(rule.freq); unit != 0 && HasByParts(rule)) {
             // libical walks every second (minute, hour) between matches, a few microseconds
@@ -215,7 +240,7 @@ class SeriesExpansion {
                 return;
             }
         }
-        for (int steps = 0; count == 0 || steps < count; ++steps) {
+        for (; count == 0 || steps < count; ++steps) {
             if (steps >= limits_.maxRuleSteps) {
                 limited_ = true;
                 return;
@@ -262,7 +287,7 @@ std::int64_t AxisEnd(const icaltimetype& start, TimeKind kind, const EventLength
 // last year read, or for a sub-daily rule with BY parts as far as its step limit reaches.
 // INT64_MAX when the search ends before the count.
 std::int64_t LastOfCount(icalrecurrencetype rule, const EventInstance& master,
-                         const ExpansionLimits& limits) {
+                         const ExpansionLimits& limits, std::vector<CountMark>& marks) {
     const int count = rule.count;
     rule.count = 0;
     const std::int64_t from = AxisOf(master.start, master.kind, master.start.zone);
@@ -282,26 +307,38 @@ std::int64_t LastOfCount(icalrecurrencetype rule, const EventInstance& master,
         }
         time.zone = master.start.zone;
         last = AxisOf(time, master.kind, master.start.zone);
+        // libical resumes a sub-daily rule at a UTC time some hours off its steps: those walk
+        // from DTSTART.
+        if (unit == 0 && found > 0 && found % kCountMarkSpacing == 0) {
+            marks.push_back(CountMark{last, WallSeconds(time), found});
+        }
     }
     return found < count && subDaily ? INT64_MAX : last;
 }
 
-std::int64_t RulesEnd(const EventSeries& series, const ExpansionLimits& limits) {
+std::int64_t RulesEnd(const EventSeries& series, const ExpansionLimits& limits,
+                      std::vector<std::vector<CountMark>>* marks) {
     const EventInstance& master = series.master;
+    std::vector<std::vector<CountMark>> found(series.rules.size());
     std::int64_t end = INT64_MIN;
-    for (icalrecurrencetype rule : series.rules) {
-        rule = NormalisedRule(rule, master);
+    for (std::size_t i = 0; i < series.rules.size(); ++i) {
+        const icalrecurrencetype rule = NormalisedRule(series.rules[i], master);
         std::int64_t last = INT64_MAX;
         if (!icaltime_is_null_time(rule.until)) {
             last = AxisOf(rule.until, master.kind,
                           rule.until.zone != nullptr ? rule.until.zone : master.start.zone);
         } else if (rule.count > 0 && rule.count <= limits.maxRuleSteps) {
-            last = LastOfCount(rule, master, limits);
+            last = LastOfCount(rule, master, limits, found[i]);
         }
-        if (last == INT64_MAX) {
-            return INT64_MAX;
+        // Without an end, the rules are walked from where a span begins; no marks needed.
+        if (last != INT64_MAX) {
+            end = std::max(end, last + LongestLength(series));
+        } else {
+            end = INT64_MAX;
         }
-        end = std::max(end, last + LongestLength(series));
+    }
+    if (marks != nullptr) {
+        *marks = std::move(found);
     }
     return end == INT64_MIN ? INT64_MAX : end;
 }

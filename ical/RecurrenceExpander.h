@@ -29,7 +29,9 @@ bool ExpandSeries(const EventSeries& series, const AxisWindow& window,
 
 // Where the series's rules end on its axis (EventSeries::rulesEnd), walking a rule with COUNT
 // to its last instance within the limits; INT64_MAX when they never end or a limit stops it.
-std::int64_t RulesEnd(const EventSeries& series, const ExpansionLimits& limits = {});
+// marks, when given, receives EventSeries::countMarks from the same walk.
+std::int64_t RulesEnd(const EventSeries& series, const ExpansionLimits& limits = {},
+                      std::vector<std::vector<CountMark>>* marks = nullptr);
 
 // The end of an instance starting at start (wall-clock in its zone) on its axis.
 std::int64_t AxisEnd(const icaltimetype& start, TimeKind kind, const EventLength& length,

@@ -2,6 +2,7 @@
 
 #include "ical/CalendarColor.h"
 #include "ical/CalendarFileText.h"
+#include "ical/CalendarParser.h"
 #include "ical/EventReader.h"
 #include "ical/EventStore.h"
 #include "ical/RecurrenceExpander.h"
@@ -68,9 +69,9 @@ class CalendarBuilder {
     explicit CalendarBuilder(const ReadOptions& options)
         : store_(std::make_shared<EventStore>()), options_(options) {}
 
-    // false when the text holds no calendar at all.
+    // false when the text holds no calendar at all, or one nested too deeply to be read.
     bool addText(const std::string& text) {
-        const Component root(icalparser_parse_string(text.c_str()));
+        const Component root(ParseCalendarText(text).root);
         if (!root) {
             return false;
         }
@@ -160,7 +161,7 @@ class CalendarBuilder {
         series.cancelled = IsCancelled(vevent);
         series.master = std::move(instance);
         ReadRecurrence(vevent, context, series);
-        series.rulesEnd = RulesEnd(series);
+        series.rulesEnd = RulesEnd(series, {}, &series.countMarks);
         // A second master of the same UID stays a series of its own.
         if (!uid.empty() && byUid_.find(uid) == byUid_.end()) {
             byUid_.emplace(std::move(uid), store_->series.size());
@@ -225,6 +226,9 @@ UserCalendar ReadUserCalendar(const CalendarLocation& location, std::size_t posi
         options.maxFileBytes != 0 ? options.maxFileBytes : kMaxCalendarFileBytes;
     CalendarBuilder builder(options);
     for (const std::string& file : location.files) {
+        if (options.cancel != nullptr && options.cancel->load()) {
+            break;
+        }
         const FileText text = ReadCalendarFileText(file, maxBytes);
         if (text.problem != FileProblem::None || !builder.addText(text.bytes)) {
             ++calendar.unreadableFiles;

@@ -12,6 +12,7 @@
 #include "ical/CalendarLocation.h"
 #include "ical/ZoneSet.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,7 +26,8 @@ struct UserCalendar {
     std::string name;        // displayname file, X-WR-CALNAME or NAME, else the file's name
     std::uint32_t color = 0; // 0xRRGGBB: color file, COLOR or X-APPLE-CALENDAR-COLOR, else palette
     int eventCount = 0;      // events shown, each recurring one once
-    int unreadableFiles = 0; // files skipped whole: unopenable, not a file, too large, no calendar
+    int unreadableFiles = 0; // files skipped whole: unopenable, not a file, too large, no
+                             // calendar, components nested too deeply (kMaxComponentNesting)
     int skippedEvents = 0;   // VEVENTs skipped in files otherwise read: no usable DTSTART
     std::shared_ptr<const EventStore> events; // never null after ReadUserCalendar
 };
@@ -33,10 +35,13 @@ struct UserCalendar {
 struct ReadOptions {
     WindowsZoneMap windowsZones;  // may be empty: Windows zone names are then unknown
     std::size_t maxFileBytes = 0; // 0: kMaxCalendarFileBytes
+    // Set by another thread to stop a read between two files (the calendar is then partial);
+    // may be null.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
-// Reads every file of the location. position is the calendar's place in the user's list, for
-// its palette colour.
+// Reads every file of the location, or those before cancel was set. position is the
+// calendar's place in the user's list, for its palette colour.
 UserCalendar ReadUserCalendar(const CalendarLocation& location, std::size_t position,
                               const ReadOptions& options);
 

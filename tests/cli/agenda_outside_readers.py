@@ -100,6 +100,18 @@ CASES = {
     }, {"rie": ("leaves out the instance at UNTIL itself; RFC 5545 3.3.10: an UNTIL that is an "
                 "instance is the last one",
                 ["2027-03-16T23:00\t2027-03-16T23:30\tUntil UTC"])}),
+    # Resumed at the instance marked before the months, counted from DTSTART: the daily one's
+    # 11,761st and last instance is on 15 March.
+    "count_from_years_before": ("Asia/Tokyo", "2027-02..2027-03", {
+        "daily.ics": event("daily", "DTSTART;TZID=Asia/Tokyo:19950102T080000",
+                           "DTEND;TZID=Asia/Tokyo:19950102T081500",
+                           "RRULE:FREQ=DAILY;COUNT=11761", "SUMMARY:Daily since 1995"),
+        "twice.ics": event("twice", "DTSTART;TZID=America/New_York:20000103T170000",
+                           "DURATION:PT1H", "RRULE:FREQ=WEEKLY;BYDAY=MO,TH;COUNT=3000",
+                           "SUMMARY:Twice a week"),
+        "lastfri.ics": event("lastfri", "DTSTART;VALUE=DATE:19900126",
+                             "RRULE:FREQ=MONTHLY;BYDAY=-1FR;COUNT=500", "SUMMARY:Last Friday"),
+    }, {}),
     "exdate_with_and_without_tzid": ("Asia/Tokyo", "2027-03", {
         "ex.ics": event("ex", "DTSTART;TZID=America/New_York:20270304T100000",
                         "DTEND;TZID=America/New_York:20270304T110000",

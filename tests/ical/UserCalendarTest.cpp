@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -271,6 +272,37 @@ TEST_F(UserCalendarTest, RulesThatWouldRunForeverStopAtTheirLimits) {
         }
         EXPECT_EQ(report.limitedEvents, c.limited ? 1 : 0) << c.rule << " from " << c.start;
     }
+}
+
+// Closing the window sets the flag while a large calendar is read: the read stops after the
+// file it is reading, however many are left.
+TEST_F(UserCalendarTest, ACancelledReadStopsBetweenFiles) {
+    const fs::path vdir = root_ / "large";
+    constexpr int kFiles = 200;
+    for (int i = 0; i < kFiles; ++i) {
+        write(vdir / ("e" + std::to_string(i) + ".ics"),
+              Calendar(Event("e" + std::to_string(i),
+                             "DTSTART;TZID=Tokyo Standard Time:20270305T093000\r\n")));
+    }
+    const std::vector<CalendarLocation> locations = LocateCalendars(vdir.string());
+    ASSERT_EQ(locations.size(), 1u);
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> cancelOnZone{false};
+    ReadOptions options;
+    options.cancel = &cancel;
+    // Each file's Windows zone is looked up while the file is read.
+    options.windowsZones = [&](const std::string& name) {
+        if (cancelOnZone) {
+            cancel = true;
+        }
+        return name == "Tokyo Standard Time" ? std::string("Asia/Tokyo") : std::string();
+    };
+    EXPECT_EQ(ReadUserCalendar(locations[0], 0, options).eventCount, kFiles);
+    cancelOnZone = true;
+    const UserCalendar cancelled = ReadUserCalendar(locations[0], 0, options);
+    EXPECT_EQ(cancelled.eventCount, 1);
+    EXPECT_EQ(cancelled.unreadableFiles, 0);
+    ASSERT_NE(cancelled.events, nullptr);
 }
 
 TEST_F(UserCalendarTest, CalendarsReadOnSeveralThreadsAtOnceAgreeWithOneThread) {
