@@ -256,7 +256,13 @@ std::optional<CommandRequest> ParseFindDays(const QStringList& arguments, QDate 
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
             const QString& name = unknown.first();
-            return Failure(UsageError::UnknownOption,
+            // The other modes' own options are known, only not here.
+            static const QStringList otherModes = {
+                QStringLiteral("years"),   QStringLiteral("months"),   QStringLiteral("eto"),
+                QStringLiteral("sekki"),   QStringLiteral("zassetsu"), QStringLiteral("moon"),
+                QStringLiteral("calendar")};
+            return Failure(otherModes.contains(name) ? UsageError::OptionWithoutMode
+                                                     : UsageError::UnknownOption,
                            (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
         }
         return Failure(UsageError::MissingValue, arguments.last());
