@@ -393,6 +393,44 @@ def check_day_count(app, tree_lines):
     do_action(close[0], "press")
 
 
+def check_find_days(app, program, env, today, tree_lines):
+    """日を探す: every control named, and the list's lines read as the command prints them."""
+    import pyatspi
+    items = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and
+                     n.name.startswith("日を探す"))
+    expect(len(items) == 1, "no menu item 日を探す")
+    do_action(items[0], "press")
+
+    def dialog():
+        frames = [n for n in children(app) if n is not None and n.name == "日を探す"]
+        return frames[0] if frames else None
+
+    search = wait_for("the 日を探す dialog", dialog)
+    controls = (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_PUSH_BUTTON,
+                pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_LIST)
+    # A combo box's own popup list is read through the combo box.
+    found = find_all(search, lambda n: n.getRole() in controls and not (
+        n.getRole() == pyatspi.ROLE_LIST and n.parent.getRole() == pyatspi.ROLE_COMBO_BOX))
+    unnamed = [n.getRoleName() for n in found if not n.name]
+    expect(not unnamed, "unnamed controls in 日を探す: " + repr(unnamed))
+    lists = [n for n in found if n.getRole() == pyatspi.ROLE_LIST]
+    expect(len(lists) == 1 and lists[0].name == "該当する日",
+           "the list of found days: " + repr([n.name for n in lists]))
+    # Nothing checked: every day from today, the first as the command prints it.
+    first = today.isoformat()
+    printed = subprocess.run([program, "--find-days", "--from", first, "--to", first],
+                             env=env, capture_output=True, text=True, check=True).stdout
+    read = lists[0].getChildAtIndex(0).name
+    expect(read + "\n" == printed, f"the first day reads {read!r}, the command prints {printed!r}")
+    tree_lines.append("")
+    tree_lines.append(f"日を探す: {len(found)} controls, all named; the list "
+                      f"{lists[0].name!r} with {lists[0].childCount} days, the first {read!r}")
+    close = [n for n in found if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and
+             n.name.startswith("閉じる")]
+    expect(len(close) == 1, "no button 閉じる in 日を探す")
+    do_action(close[0], "press")
+
+
 def main():
     program, tree_file = sys.argv[1], sys.argv[2]
     if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
@@ -430,6 +468,7 @@ def main():
             year_edit, _, _ = check_tree(app, today, lines)
             check_month_changes(app, processes[-1], env, today, year_edit, lines)
             check_day_count(app, lines)
+            check_find_days(app, program, env, today, lines)
             text = "\n".join(lines) + "\n"
             sys.stdout.write(text)
             with open(tree_file, "w", encoding="utf-8") as out:
