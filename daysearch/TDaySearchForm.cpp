@@ -17,6 +17,8 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrene {
 
 namespace {

@@ -5,6 +5,7 @@
 #include "app/TTavreneForm.h"
 #include "calendar/DayNumber.h"
 #include "daysearch/TDaySearchForm.h"
+#include "render/PagePaintBox.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/OpenMainWindow.h"
 #include "tests/calendar/AlmanacFixture.h"
@@ -172,6 +173,15 @@ TEST_F(DaySearchWindowTest, ACheckBoxNarrowsAndEnterShowsTheDay) {
     EXPECT_EQ(window->shownYear(), 2026);
     EXPECT_EQ(window->shownMonth(), 7);
     EXPECT_EQ(window->pageCursor()->currentDay(), 19);
+    // Framed on the page as the arrow keys frame a day.
+    int row = 0;
+    int column = 0;
+    ASSERT_TRUE(PageCursor::FindDay(window->monthGrid(), 19, row, column));
+    const std::optional<LayoutBox> framed = window->pageCursor()->paintBox()->focusBox();
+    ASSERT_TRUE(framed.has_value());
+    const LayoutBox cell = PageCursor::DayBox(window->pageCursor()->source(), row, column);
+    EXPECT_TRUE(framed->left == cell.left && framed->top == cell.top &&
+                framed->right == cell.right && framed->bottom == cell.bottom);
     EXPECT_TRUE(form->isVisible()); // kept for the next day
     auto* page = window->findChild<QScrollArea*>(QStringLiteral("SCBXmain"));
     EXPECT_TRUE(WaitUntil([page] { return page->hasFocus(); }));
