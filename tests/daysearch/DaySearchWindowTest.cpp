@@ -186,6 +186,18 @@ TEST_F(DaySearchWindowTest, ACheckBoxNarrowsAndEnterShowsTheDay) {
     auto* page = window->findChild<QScrollArea*>(QStringLiteral("SCBXmain"));
     EXPECT_TRUE(WaitUntil([page] { return page->hasFocus(); }));
 
+    // A double click does the same, from another month.
+    window->findChild<QAction*>(QStringLiteral("MMVInext"))->trigger();
+    ASSERT_EQ(window->shownMonth(), 8);
+    form->activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return form->isActiveWindow(); }));
+    const QRect item = list->visualRect(list->model()->index(0, 0));
+    // As the platform delivers it: a click, then the second press as a double click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    EXPECT_EQ(window->shownMonth(), 7);
+    EXPECT_EQ(window->pageCursor()->currentDay(), 19);
+
     // Copied as shown, a line a day.
     QTest::mouseClick(Child<QPushButton>("BTNcopy"), Qt::LeftButton);
     EXPECT_EQ(
