@@ -364,19 +364,25 @@ def check_month_changes(app, program, env, today, year_edit, tree_lines):
                 tree_lines.append(f"  {what}: {kind} [{role}] {name!r}")
 
 
-def check_day_count(app, tree_lines):
-    """The day-count dialog's date fields read as spin buttons too."""
+def open_dialog(app, title):
+    """Presses the menu item that starts with title and waits for the window of that title."""
     import pyatspi
     items = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and
-                     n.name.startswith("日数計算"))
-    expect(len(items) == 1, "no menu item 日数計算")
+                     n.name.startswith(title))
+    expect(len(items) == 1, "no menu item " + title)
     do_action(items[0], "press")
 
     def dialog():
-        frames = [n for n in children(app) if n is not None and n.name == "日数計算"]
+        frames = [n for n in children(app) if n is not None and n.name == title]
         return frames[0] if frames else None
 
-    days = wait_for("the day-count dialog", dialog)
+    return wait_for("the dialog " + title, dialog)
+
+
+def check_day_count(app, tree_lines):
+    """The day-count dialog's date fields read as spin buttons too."""
+    import pyatspi
+    days = open_dialog(app, "日数計算")
     spins = find_all(days, lambda n: n.getRole() == pyatspi.ROLE_SPIN_BUTTON)
     names = [spin.name for spin in spins]
     expected = [side + unit for side in ("開始", "終了") for unit in "年月日"]
@@ -396,16 +402,7 @@ def check_day_count(app, tree_lines):
 def check_find_days(app, program, env, today, tree_lines):
     """日を探す: every control named, and the list's lines read as the command prints them."""
     import pyatspi
-    items = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and
-                     n.name.startswith("日を探す"))
-    expect(len(items) == 1, "no menu item 日を探す")
-    do_action(items[0], "press")
-
-    def dialog():
-        frames = [n for n in children(app) if n is not None and n.name == "日を探す"]
-        return frames[0] if frames else None
-
-    search = wait_for("the 日を探す dialog", dialog)
+    search = open_dialog(app, "日を探す")
     controls = (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_PUSH_BUTTON,
                 pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_LIST)
     # A combo box's own popup list is read through the combo box.
