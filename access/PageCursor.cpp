@@ -118,9 +118,12 @@ bool PageCursor::eventFilter(QObject* watched, QEvent* event) {
 // A step past the first or the last day stays where it is: the month changes by its own
 // commands only.
 void PageCursor::moveBy(int days) {
-    const int target = currentDay_ + days;
-    if (target >= 1 && target <= source_().grid->daysInMonth) {
-        currentDay_ = target;
+    focusDay(currentDay_ + days);
+}
+
+void PageCursor::focusDay(int day) {
+    if (day >= 1 && day <= source_().grid->daysInMonth) {
+        currentDay_ = day;
     }
     framed_ = true;
     showCurrentDay();

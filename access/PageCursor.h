@@ -41,6 +41,10 @@ class PageCursor : public QObject {
     // told to assistive tools as a new table.
     void pageChanged();
 
+    // Makes a day of the shown month the current day, framed and announced as after an arrow
+    // key; a day outside the month leaves the current day where it is.
+    void focusDay(int day);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -3,6 +3,7 @@
 
 #include "access/PageAccessible.h"
 #include "access/PageCursor.h"
+#include "app/DaySearchCommand.h"
 #include "app/ExportCommand.h"
 #include "app/HelpLauncher.h"
 #include "app/MainMenu.h"
@@ -114,13 +115,18 @@ void TTavreneForm::createControls() {
     SCBXmain->setFocus();
 }
 
-// The month keys, the wheel and the zoom, with their menu items; children of the window.
+// The month keys, the wheel and the zoom, with their menu items, and the search for days that
+// goes to the month of a found day; children of the window.
 void TTavreneForm::createNavigator() {
     zoom_ = new PageZoom({this, SCBXmain, [this] { return settings_.Zoom; },
                           [this](int percent) { applyZoom(percent); }},
                          settings_.ZoomFit, this);
-    new MonthNavigator({this, menu_.MMview, bar_.UDyear, bar_.UDmonth, SCBXmain}, todayDate_,
-                       *zoom_, this);
+    auto* navigator = new MonthNavigator({this, menu_.MMview, bar_.UDyear, bar_.UDmonth, SCBXmain},
+                                         todayDate_, *zoom_, this);
+    new DaySearchCommand({this, menu_.MMview, menu_.MMVIdays, SCBXmain, pageCursor_,
+                          [navigator](YearMonth month) { navigator->showMonth(month); },
+                          todayDate_},
+                         this);
 }
 
 void TTavreneForm::connectHandlers() {

@@ -6,6 +6,7 @@
 #include "calendar/MonthGrid.h"
 #include "calendar/Sexagenary.h"
 #include "cli/CommandLineText.h"
+#include "cli/StandardOutput.h"
 #include "events/CalendarReading.h"
 #include "ical/CalendarOccurrences.h"
 #include "settings/SettingsFile.h"
@@ -106,19 +107,6 @@ QString MonthText(int year, int month, const PageOptions& shown,
         }
     }
     return text;
-}
-
-// Standard output as a whole; false when it cannot take it (a full disk, a closed pipe).
-bool WriteOut(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    const std::size_t written =
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    return std::fflush(stdout) == 0 && written == static_cast<std::size_t>(bytes.size());
-}
-
-void WriteError(const QString& line) {
-    const QByteArray bytes = (line + u'\n').toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 }
 
 PageOptions ShownItems(const CommandRequest& request, const AppSettings& settings) {

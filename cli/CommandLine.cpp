@@ -3,6 +3,7 @@
 #include "cli/AgendaCommand.h"
 #include "cli/CalendarExport.h"
 #include "cli/CommandLineText.h"
+#include "cli/FindDaysCommand.h"
 #include "cli/PlatformChoice.h"
 #include "print/MonthsPdf.h"
 #include "render/PageFonts.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -41,6 +43,14 @@ struct Options {
     QCommandLineOption agenda{QStringLiteral("agenda")};
     QCommandLineOption calendar{QStringLiteral("calendar"), QString(), QStringLiteral("PATH")};
     QCommandLineOption tsv{QStringLiteral("tsv")};
+    // --find-days has a parser of its own (FindDaysCommand.h); these are known here only to
+    // tell that they need it.
+    std::array<QCommandLineOption, 5> findDaysOnly{
+        QCommandLineOption{QStringLiteral("from"), QString(), QStringLiteral("YYYY-MM-DD")},
+        QCommandLineOption{QStringLiteral("to"), QString(), QStringLiteral("YYYY-MM-DD")},
+        QCommandLineOption{QStringLiteral("weekday"), QString(), QStringLiteral("LIST")},
+        QCommandLineOption{QStringLiteral("not"), QString(), QStringLiteral("LIST")},
+        QCommandLineOption{QStringLiteral("shuku"), QString(), QStringLiteral("LIST")}};
 };
 
 CommandRequest Failure(UsageError error, const QString& subject) {
@@ -139,6 +149,11 @@ QString StrayOption(const QCommandLineParser& parser, const Options& o, CommandM
     }
     if (!pages && parser.isSet(o.calendar)) {
         return QStringLiteral("--calendar");
+    }
+    for (const QCommandLineOption& option : o.findDaysOnly) {
+        if (parser.isSet(option)) {
+            return QStringLiteral("--") + option.names().constFirst();
+        }
     }
     if (mode != CommandMode::Agenda && parser.isSet(o.tsv)) {
         return QStringLiteral("--tsv");
@@ -276,13 +291,21 @@ void CheckPlatform(const QStringList& arguments, CommandRequest& request) {
 
 } // namespace
 
-CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, int currentMonth) {
+CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, int currentMonth,
+                                int currentDay) {
     Options o;
     QCommandLineParser parser;
     parser.addOptions({o.help, o.version, o.exportIcs, o.years, o.printPdf, o.months, o.eto,
                        o.rokuyo, o.sekki, o.zassetsu, o.moon, o.senjitsu, o.choku, o.agenda,
                        o.calendar, o.tsv});
+    parser.addOptions({o.findDaysOnly.begin(), o.findDaysOnly.end()});
     const QStringList ours = WithoutQtOptions(arguments);
+    if (ours.contains(QStringLiteral("--find-days"))) {
+        if (std::optional<CommandRequest> request =
+                ParseFindDays(ours, QDate(currentYear, currentMonth, currentDay))) {
+            return *request;
+        }
+    }
     if (!parser.parse(ours)) {
         return ParseFailure(parser, ours);
     }
@@ -364,7 +387,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
     const QDate today = QDate::currentDate();
-    CommandRequest request = ParseCommandLine(arguments, today.year(), today.month());
+    CommandRequest request = ParseCommandLine(arguments, today.year(), today.month(), today.day());
     const bool japanese = UsesJapaneseMessages();
     if (request.error == UsageError::None && request.mode != CommandMode::Help &&
         request.mode != CommandMode::Version) {
@@ -399,6 +422,9 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         QCoreApplication::setApplicationName(QStringLiteral("Tavrene"));
         return RunAgenda(request);
     }
+    case CommandMode::FindDays:
+        // Only the model and standard output: no application object, no settings.
+        return RunFindDays(request);
     case CommandMode::Window:
         break;
     }

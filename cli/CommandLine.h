@@ -1,8 +1,9 @@
 #pragma once
 // The command line: --help, --version, the two modes that write a file without a window
-// (--export-ics, --print-pdf) and the agenda on standard output (--agenda). Decided before any
-// window and before the single-instance guard.
+// (--export-ics, --print-pdf), the agenda on standard output (--agenda) and the days that fit
+// (--find-days). Decided before any window and before the single-instance guard.
 
+#include "calendar/DaySearch.h"
 #include "ical/CalendarEvents.h"
 #include "print/RangePrint.h"
 
@@ -13,7 +14,7 @@
 
 namespace tavrene {
 
-enum class CommandMode { Window, Help, Version, ExportIcs, PrintPdf, Agenda };
+enum class CommandMode { Window, Help, Version, ExportIcs, PrintPdf, Agenda, FindDays };
 
 enum class UsageError {
     None,
@@ -23,13 +24,16 @@ enum class UsageError {
     BadYears,           // subject: the --years value
     BadMonths,          // subject: the --months value
     BackwardRange,      // subject: the --years or --months value
-    TwoModes,           // two of --export-ics, --print-pdf, --agenda
+    TwoModes,           // two of --export-ics, --print-pdf, --agenda, --find-days
     OptionWithoutMode,  // subject: the option that needs a mode
     RepeatedOption,     // subject: the option given more than once
     NoDefaultYear,      // subject: the current year, outside the calendar's years
     NoDefaultMonth,     // subject: the current month (YYYY-MM), outside the calendar's months
     UnknownPlatform,    // subject: the -platform value; platforms: the platforms Qt has
     UnknownEnvPlatform, // subject: QT_QPA_PLATFORM's value; platforms: the platforms Qt has
+    BadDate,            // subject: the --from or --to value
+    NoDefaultDate,      // subject: today (YYYY-MM-DD), outside the calendar's days
+    UnknownName,        // subject: the name; nameOption and validNames say where and what is
 };
 
 struct CommandRequest {
@@ -41,17 +45,21 @@ struct CommandRequest {
                              // --print-pdf --zassetsu, --moon, --senjitsu, --choku given
                              // (added to the settings')
     QStringList calendars;   // --print-pdf, --agenda: each --calendar PATH
-    bool tsv = false;        // --agenda: --tsv
+    bool tsv = false;        // --agenda, --find-days: --tsv
+    DayQuery days;           // --find-days: the span and the choices
     UsageError error = UsageError::None;
     QString subject;
     QStringList platforms;
+    QString nameOption;     // UnknownName: the option that was given the name
+    QStringList validNames; // UnknownName: the names it takes
 };
 
 // arguments: the whole command line, program name first. The current year and month are the
 // defaults of --years and --months, and a usage error when the calendar does not reach them
 // (a clock set wrong). An option with a value given twice is a usage error; a flag given twice
-// is the flag.
-CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, int currentMonth);
+// is the flag. The current day completes today's date, the start of --find-days by default.
+CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, int currentMonth,
+                                int currentDay = 1);
 
 // Exit codes, as GNU programs use them.
 inline constexpr int kExitSuccess = 0;

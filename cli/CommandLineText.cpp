@@ -18,7 +18,13 @@ QString ModeFor(const QString& option, bool japanese) {
                         : QStringLiteral("--print-pdf or --agenda");
     }
     if (option == QStringLiteral("--tsv")) {
-        return QStringLiteral("--agenda");
+        return japanese ? QStringLiteral("--agenda か --find-days")
+                        : QStringLiteral("--agenda or --find-days");
+    }
+    if (option == QStringLiteral("--from") || option == QStringLiteral("--to") ||
+        option == QStringLiteral("--weekday") || option == QStringLiteral("--not") ||
+        option == QStringLiteral("--shuku")) {
+        return QStringLiteral("--find-days");
     }
     if (option == QStringLiteral("--zassetsu") || option == QStringLiteral("--moon") ||
         option == QStringLiteral("--senjitsu") || option == QStringLiteral("--choku")) {
@@ -95,12 +101,31 @@ QString UsageText(bool japanese) {
             "      --moon                   月相とその時刻を加える・表示する\n"
             "      --senjitsu               選日を加える（--export-ics は 12 種すべて）・表示する\n"
             "      --choku                  十二直と二十八宿を加える・表示する\n"
+            "      --find-days              条件に合う日を 1 行に 1 日、標準出力に表示する\n"
+            "\n"
+            "--find-days の条件（LIST はカンマ区切りの名前。一つのオプションの中はいずれか、\n"
+            "オプションどうしはすべてを満たす日）:\n"
+            "      --from YYYY-MM-DD        期間の始め（1970-01-01〜2050-12-31、省略時は今日）\n"
+            "      --to YYYY-MM-DD          期間の終わり（省略時は始めの 1 年後）\n"
+            "      --weekday LIST           日,月,火,水,木,金,土 と "
+            "祝（祝日・振替休日・国民の休日）\n"
+            "      --rokuyo LIST            六曜: 大安,赤口,先勝,友引,先負,仏滅\n"
+            "      --senjitsu LIST          選日: 一粒万倍日,天赦日,不成就日,三隣亡,八専,十方暮,\n"
+            "                               天一天上,甲子,庚申,己巳,寅の日,巳の日（+ "
+            "で結んだ名前は\n"
+            "                               同じ日にすべて: 一粒万倍日+天赦日,寅の日）\n"
+            "      --not LIST               除く選日と六曜（どれか一つでもある日を除く）\n"
+            "      --choku LIST             十二直: 建,除,満,平,定,執,破,危,成,納,開,閉\n"
+            "      --shuku LIST             二十八宿: 角,亢,氐,房,心,尾,箕,斗,牛,女,虚,危,室,壁,\n"
+            "                               奎,婁,胃,昴,畢,觜,参,井,鬼,柳,星,張,翼,軫\n"
+            "      --tsv                    日付、曜日、六曜、選日、祝日名をタブ区切りで表示する\n"
             "\n"
             "--print-pdf では設定ファイルの干支・六曜・二十四節気・雑節・月相・選日・\n"
             "十二直・二十八宿の設定に従い、それぞれのオプションはそれを今回だけ有効にします。\n"
             "--agenda も干支・六曜・二十四節気の設定に従います。設定ファイルは書き換えません。\n"
             "予定の時刻は TZ のタイムゾーンで表示します。\n"
-            "終了ステータス: 0 成功、1 ファイルを書き込めなかった、または --calendar の\n"
+            "終了ステータス: 0 成功、1 ファイル（標準出力）に書き込めなかった、または --calendar "
+            "の\n"
             "カレンダーが見つからなかった、2 引数の誤り。\n");
     }
     return QStringLiteral(
@@ -133,13 +158,31 @@ QString UsageText(bool japanese) {
         "      --moon                   add or show the moon's phases and their times\n"
         "      --senjitsu               add or show the senjitsu (--export-ics: all twelve)\n"
         "      --choku                  add or show the 12 choku and the 28 shuku\n"
+        "      --find-days              print the days that fit, one a line\n"
+        "\n"
+        "The choices of --find-days (LIST: names separated by commas; a day fits an option\n"
+        "when it has any of its names, and must fit every option given):\n"
+        "      --from YYYY-MM-DD        the first day, 1970-01-01 to 2050-12-31 (default: today)\n"
+        "      --to YYYY-MM-DD          the last day (default: a year after the first)\n"
+        "      --weekday LIST           日,月,火,水,木,金,土 and 祝 (a national holiday, a\n"
+        "                               substitute holiday or a citizens' holiday)\n"
+        "      --rokuyo LIST            大安,赤口,先勝,友引,先負,仏滅\n"
+        "      --senjitsu LIST          一粒万倍日,天赦日,不成就日,三隣亡,八専,十方暮,天一天上,\n"
+        "                               甲子,庚申,己巳,寅の日,巳の日; names joined with + must\n"
+        "                               all fall on the day: 一粒万倍日+天赦日,寅の日\n"
+        "      --not LIST               senjitsu and rokuyo names a day must not have\n"
+        "      --choku LIST             建,除,満,平,定,執,破,危,成,納,開,閉\n"
+        "      --shuku LIST             角,亢,氐,房,心,尾,箕,斗,牛,女,虚,危,室,壁,奎,婁,胃,昴,畢,\n"
+        "                               觜,参,井,鬼,柳,星,張,翼,軫\n"
+        "      --tsv                    print date, weekday, rokuyo, senjitsu and holiday,\n"
+        "                               tab-separated\n"
         "\n"
         "--print-pdf draws what the settings file asks for (sexagenary names, rokuyo,\n"
         "solar terms and the almanac's layers; --agenda the first three); each of the options\n"
         "above turns its part on for this run. The settings file is never written.\n"
         "Events are shown in the time zone TZ names.\n"
-        "Exit status: 0 on success, 1 if the file cannot be written or a calendar given\n"
-        "with --calendar is not found, 2 for wrong arguments.\n");
+        "Exit status: 0 on success, 1 if the file (or standard output) cannot be written or\n"
+        "a calendar given with --calendar is not found, 2 for wrong arguments.\n");
 }
 
 QString UsageErrorLine(const CommandRequest& request, bool japanese) {
@@ -181,10 +224,10 @@ QString UsageErrorLine(const CommandRequest& request, bool japanese) {
                         : QStringLiteral("the range '%1' ends before it starts").arg(s);
         break;
     case UsageError::TwoModes:
-        text =
-            japanese
-                ? QStringLiteral("--export-ics・--print-pdf・--agenda は同時に指定できません")
-                : QStringLiteral("only one of --export-ics, --print-pdf and --agenda can be used");
+        text = japanese ? QStringLiteral("--export-ics・--print-pdf・--agenda・--find-days "
+                                         "は同時に指定できません")
+                        : QStringLiteral("only one of --export-ics, --print-pdf, --agenda and "
+                                         "--find-days can be used");
         break;
     case UsageError::OptionWithoutMode:
         text =
@@ -223,6 +266,30 @@ QString UsageErrorLine(const CommandRequest& request, bool japanese) {
                          "%1 で指定した Qt プラットフォーム「%2」はありません（使えるもの: %3）")
                          .arg(where, s, names)
                    : QStringLiteral("%1: no Qt platform '%2' (available: %3)").arg(where, s, names);
+        break;
+    }
+    case UsageError::BadDate:
+        text = japanese ? QStringLiteral("日付の指定が正しくありません: %1（1970-01-01〜2050-12-31 "
+                                         "の YYYY-MM-DD）")
+                              .arg(s)
+                        : QStringLiteral("invalid date '%1' (YYYY-MM-DD within 1970-01-01 to "
+                                         "2050-12-31)")
+                              .arg(s);
+        break;
+    case UsageError::NoDefaultDate:
+        text = japanese ? QStringLiteral("今日（%1）は 1970-01-01〜2050-12-31 の範囲外です。"
+                                         "--from で始めの日を指定してください")
+                              .arg(s)
+                        : QStringLiteral("today, %1, lies outside 1970-01-01 to 2050-12-31; give "
+                                         "the first day with --from")
+                              .arg(s);
+        break;
+    case UsageError::UnknownName: {
+        const QString names = request.validNames.join(u',');
+        text = japanese ? QStringLiteral("%1 の名前が正しくありません: %2（使える名前: %3）")
+                              .arg(request.nameOption, s, names)
+                        : QStringLiteral("unknown name '%1' for %2 (valid: %3)")
+                              .arg(s, request.nameOption, names);
         break;
     }
     }

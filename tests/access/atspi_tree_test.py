@@ -364,19 +364,25 @@ def check_month_changes(app, program, env, today, year_edit, tree_lines):
                 tree_lines.append(f"  {what}: {kind} [{role}] {name!r}")
 
 
-def check_day_count(app, tree_lines):
-    """The day-count dialog's date fields read as spin buttons too."""
+def open_dialog(app, title):
+    """Presses the menu item that starts with title and waits for the window of that title."""
     import pyatspi
     items = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_MENU_ITEM and
-                     n.name.startswith("日数計算"))
-    expect(len(items) == 1, "no menu item 日数計算")
+                     n.name.startswith(title))
+    expect(len(items) == 1, "no menu item " + title)
     do_action(items[0], "press")
 
     def dialog():
-        frames = [n for n in children(app) if n is not None and n.name == "日数計算"]
+        frames = [n for n in children(app) if n is not None and n.name == title]
         return frames[0] if frames else None
 
-    days = wait_for("the day-count dialog", dialog)
+    return wait_for("the dialog " + title, dialog)
+
+
+def check_day_count(app, tree_lines):
+    """The day-count dialog's date fields read as spin buttons too."""
+    import pyatspi
+    days = open_dialog(app, "日数計算")
     spins = find_all(days, lambda n: n.getRole() == pyatspi.ROLE_SPIN_BUTTON)
     names = [spin.name for spin in spins]
     expected = [side + unit for side in ("開始", "終了") for unit in "年月日"]
@@ -390,6 +396,35 @@ def check_day_count(app, tree_lines):
     close = [n for n in find_all(days, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
              if n.name.startswith("閉じる")]
     expect(len(close) == 1, "no button 閉じる")
+    do_action(close[0], "press")
+
+
+def check_find_days(app, program, env, today, tree_lines):
+    """日を探す: every control named, and the list's lines read as the command prints them."""
+    import pyatspi
+    search = open_dialog(app, "日を探す")
+    controls = (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_PUSH_BUTTON,
+                pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_LIST)
+    # A combo box's own popup list is read through the combo box.
+    found = find_all(search, lambda n: n.getRole() in controls and not (
+        n.getRole() == pyatspi.ROLE_LIST and n.parent.getRole() == pyatspi.ROLE_COMBO_BOX))
+    unnamed = [n.getRoleName() for n in found if not n.name]
+    expect(not unnamed, "unnamed controls in 日を探す: " + repr(unnamed))
+    lists = [n for n in found if n.getRole() == pyatspi.ROLE_LIST]
+    expect(len(lists) == 1 and lists[0].name == "該当する日",
+           "the list of found days: " + repr([n.name for n in lists]))
+    # Nothing checked: every day from today, the first as the command prints it.
+    first = today.isoformat()
+    printed = subprocess.run([program, "--find-days", "--from", first, "--to", first],
+                             env=env, capture_output=True, text=True, check=True).stdout
+    read = lists[0].getChildAtIndex(0).name
+    expect(read + "\n" == printed, f"the first day reads {read!r}, the command prints {printed!r}")
+    tree_lines.append("")
+    tree_lines.append(f"日を探す: {len(found)} controls, all named; the list "
+                      f"{lists[0].name!r} with {lists[0].childCount} days, the first {read!r}")
+    close = [n for n in found if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and
+             n.name.startswith("閉じる")]
+    expect(len(close) == 1, "no button 閉じる in 日を探す")
     do_action(close[0], "press")
 
 
@@ -430,6 +465,7 @@ def main():
             year_edit, _, _ = check_tree(app, today, lines)
             check_month_changes(app, processes[-1], env, today, year_edit, lines)
             check_day_count(app, lines)
+            check_find_days(app, program, env, today, lines)
             text = "\n".join(lines) + "\n"
             sys.stdout.write(text)
             with open(tree_file, "w", encoding="utf-8") as out:

@@ -58,7 +58,7 @@ TEST(HelpViewerTest, ContentsListLeadsToEachPage) {
     ASSERT_NE(contents, nullptr);
     QAbstractItemModel* model = contents->model();
     ASSERT_TRUE(WaitUntil(
-        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 14; }));
+        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 15; }));
     const QModelIndex top = model->index(0, 0);
     EXPECT_EQ(top.data().toString(), QStringLiteral("Tavrene ヘルプ"));
     // What a screen reader calls the two panes.
@@ -68,13 +68,14 @@ TEST(HelpViewerTest, ContentsListLeadsToEachPage) {
               QStringLiteral("ヘルプの本文"));
 
     EXPECT_EQ(model->index(3, 0, top).data().toString(), QStringLiteral("六曜・旧暦・二十四節気"));
-    EXPECT_EQ(model->index(8, 0, top).data().toString(), QStringLiteral("複数の月を印刷"));
-    EXPECT_EQ(model->index(9, 0, top).data().toString(),
+    EXPECT_EQ(model->index(5, 0, top).data().toString(), QStringLiteral("日を探す"));
+    EXPECT_EQ(model->index(9, 0, top).data().toString(), QStringLiteral("複数の月を印刷"));
+    EXPECT_EQ(model->index(10, 0, top).data().toString(),
               QStringLiteral("iCalendar 形式で書き出す"));
-    EXPECT_EQ(model->index(10, 0, top).data().toString(), QStringLiteral("コマンドライン"));
-    EXPECT_EQ(model->index(12, 0, top).data().toString(), QStringLiteral("予定のカレンダー"));
-    // "印刷" is the sixth page; Enter on it opens it.
-    const QModelIndex print = model->index(5, 0, top);
+    EXPECT_EQ(model->index(11, 0, top).data().toString(), QStringLiteral("コマンドライン"));
+    EXPECT_EQ(model->index(13, 0, top).data().toString(), QStringLiteral("予定のカレンダー"));
+    // "印刷" is the seventh page; Enter on it opens it.
+    const QModelIndex print = model->index(6, 0, top);
     EXPECT_EQ(print.data().toString(), QStringLiteral("印刷"));
     contents->setFocus();
     contents->setCurrentIndex(print);
@@ -91,8 +92,8 @@ TEST(HelpViewerTest, OneClickInTheContentsOpensTheTopic) {
     ASSERT_NE(contents, nullptr);
     QAbstractItemModel* model = contents->model();
     ASSERT_TRUE(WaitUntil(
-        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 14; }));
-    const QModelIndex print = model->index(5, 0, model->index(0, 0));
+        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 15; }));
+    const QModelIndex print = model->index(6, 0, model->index(0, 0));
     ASSERT_TRUE(WaitUntil([&] { return contents->visualRect(print).isValid(); }));
     contents->scrollTo(print);
     QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},

@@ -141,14 +141,15 @@ TEST_F(NavigatorTest, ViewMenuHoldsTheCommandsAfterTheDayCount) {
                       ? QStringLiteral("-")
                       : action->text() + QLatin1Char(' ') + action->shortcut().toString());
     }
-    EXPECT_EQ(items, QStringList(
-                         {QStringLiteral("日数計算(&D)... "), QStringLiteral("-"),
-                          QStringLiteral("前の月(&P) PgUp"), QStringLiteral("次の月(&N) PgDown"),
-                          QStringLiteral("前の年(&R) Ctrl+PgUp"),
-                          QStringLiteral("次の年(&X) Ctrl+PgDown"), QStringLiteral("今月(&T) Home"),
-                          QStringLiteral("-"), QStringLiteral("拡大(&I) Ctrl++"),
-                          QStringLiteral("縮小(&O) Ctrl+-"), QStringLiteral("100%(&Z) Ctrl+0"),
-                          QStringLiteral("ウィンドウに合わせる(&W) Ctrl+9")}));
+    EXPECT_EQ(
+        items,
+        QStringList({QStringLiteral("日数計算(&D)... "), QStringLiteral("日を探す(&F)... Ctrl+F"),
+                     QStringLiteral("-"), QStringLiteral("前の月(&P) PgUp"),
+                     QStringLiteral("次の月(&N) PgDown"), QStringLiteral("前の年(&R) Ctrl+PgUp"),
+                     QStringLiteral("次の年(&X) Ctrl+PgDown"), QStringLiteral("今月(&T) Home"),
+                     QStringLiteral("-"), QStringLiteral("拡大(&I) Ctrl++"),
+                     QStringLiteral("縮小(&O) Ctrl+-"), QStringLiteral("100%(&Z) Ctrl+0"),
+                     QStringLiteral("ウィンドウに合わせる(&W) Ctrl+9")}));
     Child<QLineEdit>("Emonth")->setFocus();
     Child<QAction>("MMVItoday")->trigger();
     EXPECT_EQ(Shown(), std::make_pair(2026, 12));

@@ -25,37 +25,13 @@ std::vector<int> DaysOf2026(SenjitsuSet kinds) {
     return days;
 }
 
-std::vector<int> DaysOf(int year, const std::vector<std::vector<int>>& daysByMonth) {
-    std::vector<int> days;
-    for (std::size_t month = 0; month < daysByMonth.size(); ++month) {
-        for (const int day : daysByMonth[month]) {
-            days.push_back(DayNumber(year, static_cast<int>(month) + 1, day));
-        }
-    }
-    return days;
-}
-
 } // namespace
 
-// 新日本カレンダー's lists for 2026 (December 2025): every 天赦日, every 一粒万倍日, and the
-// 一粒万倍日 that are also 不成就日.
+// The calendar maker's lists for 2026 (AlmanacFixture.h).
 TEST(Senjitsu, PublishedListsOf2026) {
-    const std::vector<int> tensha =
-        DaysOf(2026, {{}, {}, {5}, {}, {4, 20}, {}, {19}, {}, {}, {1}, {}, {16}});
-    const std::vector<int> ichiryumanbai = DaysOf(2026, {{1, 2, 5, 14, 17, 26, 29},
-                                                         {8, 13, 20, 25},
-                                                         {4, 5, 12, 17, 24, 29},
-                                                         {8, 11, 20, 23},
-                                                         {2, 5, 6, 17, 18, 29, 30},
-                                                         {12, 13, 24, 25},
-                                                         {6, 7, 10, 19, 22, 31},
-                                                         {3, 13, 18, 25, 30},
-                                                         {6, 7, 14, 19, 26},
-                                                         {1, 11, 14, 23, 26},
-                                                         {4, 7, 8, 19, 20},
-                                                         {1, 2, 15, 16, 27, 28}});
-    const std::vector<int> bothWithFujoju =
-        DaysOf(2026, {{1, 17}, {}, {}, {}, {}, {13}, {19}, {}, {}, {11}, {4, 20}});
+    const std::vector<int> tensha = PublishedTensha2026();
+    const std::vector<int> ichiryumanbai = PublishedIchiryumanbai2026();
+    const std::vector<int> bothWithFujoju = PublishedIchiryumanbaiFujoju2026();
     EXPECT_EQ(DaysOf2026(SenjitsuBit(Senjitsu::Tensha)), tensha);
     EXPECT_EQ(DaysOf2026(SenjitsuBit(Senjitsu::Ichiryumanbai)), ichiryumanbai);
     EXPECT_EQ(DaysOf2026(SenjitsuBit(Senjitsu::Ichiryumanbai) | SenjitsuBit(Senjitsu::Fujoju)),
