@@ -1,0 +1,39 @@
+#pragma once
+// Calendar files for the window's tests: an event of March 2027, written as a sync program
+// writes it.
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace tavrene::testing {
+
+// An event of one hour on a day of March 2027.
+inline QByteArray EventText(const char* uid, const char* summary, int day) {
+    return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                          "BEGIN:VEVENT\r\nUID:%1\r\nDTSTAMP:20270101T000000Z\r\n"
+                          "DTSTART:202703%3T093000\r\nDTEND:202703%3T103000\r\nSUMMARY:%2\r\n"
+                          "END:VEVENT\r\nEND:VCALENDAR\r\n")
+        .arg(QLatin1String(uid), QString::fromUtf8(summary))
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .toUtf8();
+}
+
+// Written as a sync program writes: a hidden scratch file renamed into place.
+inline void WriteAtomically(const QString& path, const QByteArray& bytes) {
+    const QString scratch = QFileInfo(path).absolutePath() + QStringLiteral("/.scratch.tmp");
+    QFile file(scratch);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    ASSERT_EQ(
+        std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(path).constData()),
+        0);
+}
+
+} // namespace tavrene::testing
