@@ -1,15 +1,22 @@
 #pragma once
 // Calendar files for the window's tests: an event of March 2027, written as a sync program
-// writes it.
+// writes it; two calendar folders holding one each; what the window shows of them.
+
+#include "app/TTavreneForm.h"
+#include "events/EventsService.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace tavrene::testing {
 
@@ -34,6 +41,31 @@ inline void WriteAtomically(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(
         std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(path).constData()),
         0);
+}
+
+// The folders "work" (歯医者 on the 10th) and "home" (会食 on the 12th) in folder.
+struct TwoCalendars {
+    QString work;
+    QString home;
+};
+inline TwoCalendars MakeTwoCalendars(const QString& folder) {
+    TwoCalendars made{folder + QStringLiteral("/work"), folder + QStringLiteral("/home")};
+    EXPECT_TRUE(QDir().mkpath(made.work));
+    EXPECT_TRUE(QDir().mkpath(made.home));
+    WriteAtomically(made.work + QStringLiteral("/a.ics"), EventText("a", "歯医者", 10));
+    WriteAtomically(made.home + QStringLiteral("/b.ics"), EventText("b", "会食", 12));
+    return made;
+}
+
+// The summaries the window's page shows for March 2027, sorted.
+inline std::vector<std::string> ShownSummaries(TTavreneForm& form) {
+    std::vector<std::string> summaries;
+    if (const auto events = form.eventsService().eventsFor(2027, 3)) {
+        for (const Occurrence& occurrence : events->occurrences)
+            summaries.push_back(occurrence.summary);
+    }
+    std::sort(summaries.begin(), summaries.end());
+    return summaries;
 }
 
 } // namespace tavrene::testing

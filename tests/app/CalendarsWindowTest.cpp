@@ -38,12 +38,9 @@ class CalendarsWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("work")));
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("home")));
-        work = dir.filePath(QStringLiteral("work"));
-        home = dir.filePath(QStringLiteral("home"));
-        WriteAtomically(work + QStringLiteral("/a.ics"), EventText("a", "歯医者", 10));
-        WriteAtomically(home + QStringLiteral("/b.ics"), EventText("b", "会食", 12));
+        const testing::TwoCalendars made = testing::MakeTwoCalendars(dir.path());
+        work = made.work;
+        home = made.home;
     }
     void TearDown() override { form.reset(); }
 
@@ -61,15 +58,7 @@ class CalendarsWindowTest : public ::testing::Test {
     }
 
     // The summaries the page shows for March 2027, sorted.
-    std::vector<std::string> shownSummaries() {
-        std::vector<std::string> summaries;
-        if (const auto events = form->eventsService().eventsFor(2027, 3)) {
-            for (const Occurrence& occurrence : events->occurrences)
-                summaries.push_back(occurrence.summary);
-        }
-        std::sort(summaries.begin(), summaries.end());
-        return summaries;
-    }
+    std::vector<std::string> shownSummaries() { return testing::ShownSummaries(*form); }
 
     bool showsEventually(const std::vector<std::string>& expected) {
         return WaitUntil([&] { return shownSummaries() == expected; });

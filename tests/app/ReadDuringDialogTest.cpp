@@ -26,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,13 +41,10 @@ class ReadDuringDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("work")));
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("home")));
-        work = dir.filePath(QStringLiteral("work"));
-        home = dir.filePath(QStringLiteral("home"));
+        const testing::TwoCalendars made = testing::MakeTwoCalendars(dir.path());
+        work = made.work;
+        home = made.home;
         pdf = dir.filePath(QStringLiteral("out.pdf"));
-        WriteAtomically(work + QStringLiteral("/a.ics"), EventText("a", "歯医者", 10));
-        WriteAtomically(home + QStringLiteral("/b.ics"), EventText("b", "会食", 12));
         SetErrorMessageSinkForTesting([this](const QString& text) { messages << text; });
 
         QFile file(dir.filePath(QStringLiteral("Tavrene.ini")));
@@ -69,15 +65,7 @@ class ReadDuringDialogTest : public ::testing::Test {
     using Summaries = std::vector<std::string>;
 
     // The summaries the page shows for March 2027, sorted.
-    Summaries shownSummaries() {
-        Summaries summaries;
-        if (const auto events = form->eventsService().eventsFor(2027, 3)) {
-            for (const Occurrence& occurrence : events->occurrences)
-                summaries.push_back(occurrence.summary);
-        }
-        std::sort(summaries.begin(), summaries.end());
-        return summaries;
-    }
+    Summaries shownSummaries() { return testing::ShownSummaries(*form); }
 
     // Another program rewrites the work calendar's event; returns once the window has read it
     // (from inside whatever event loop runs now), the state and months before it released.
