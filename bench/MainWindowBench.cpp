@@ -115,7 +115,7 @@ void BM_MonthChangeToRepaintWithUserCalendar(benchmark::State& st) {
         st.ResumeTiming();
         month->setText(QString::number(target));
         paintBox->repaint();
-        if (const PageEvents* shown = events.eventsFor(2027, target))
+        if (const auto shown = events.eventsFor(2027, target))
             occurrences += shown->occurrences.size();
     }
     st.counters["occurrences"] =

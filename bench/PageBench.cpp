@@ -87,9 +87,8 @@ std::shared_ptr<const ShownCalendars> BusyCalendars() {
 // The same page with the busy calendar's events, already expanded for the month.
 void BM_DrawMonthPageBusyCalendar(benchmark::State& state) {
     const Month month;
-    const PageEvents events = EventsOfMonth(BusyCalendars(), 2013, 3);
     PageSource source = month.Source();
-    source.events = &events;
+    source.events = std::make_shared<PageEvents>(EventsOfMonth(BusyCalendars(), 2013, 3));
     QImage page = CreatePageBitmap(1.0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(DrawMonthPage(page, source));
@@ -105,10 +104,9 @@ void BM_BuildAndDrawMonthBusyCalendar(benchmark::State& state) {
     for (auto _ : state) {
         m = m % 12 + 1;
         BuildMonth(month.grid, month.table, 2013, m);
-        const PageEvents events = EventsOfMonth(calendars, 2013, m);
         PageSource source = month.Source();
         source.month = m;
-        source.events = &events;
+        source.events = std::make_shared<PageEvents>(EventsOfMonth(calendars, 2013, m));
         benchmark::DoNotOptimize(DrawMonthPage(page, source));
     }
 }

@@ -148,7 +148,7 @@ void EventsService::requestNeighbours() {
                                wanted] { worker->prepare(generation, shown, wanted); });
 }
 
-const PageEvents* EventsService::eventsFor(int year, int month) {
+std::shared_ptr<const PageEvents> EventsService::eventsFor(int year, int month) {
     if (!state_ || !state_->shown)
         return nullptr;
     const int index = year * 12 + month - 1;
@@ -161,7 +161,7 @@ const PageEvents* EventsService::eventsFor(int year, int month) {
                          std::make_shared<PageEvents>(EventsOfMonth(state_->shown, year, month)))
                 .first;
     }
-    return found->second.get();
+    return found->second;
 }
 
 void EventsService::keepNearShownMonth() {

@@ -37,14 +37,16 @@ class EventsService : public QObject {
     void showMonth(int year, int month);
 
     // The events of a month, null when no calendar is shown; a month not prepared is expanded
-    // here and now.
-    const PageEvents* eventsFor(int year, int month);
+    // here and now. Shared: a read that lands later drops the service's hold, not the caller's
+    // (a print job keeps its month across the print dialog).
+    std::shared_ptr<const PageEvents> eventsFor(int year, int month);
 
     // Whether the events of a month are ready, so that showing it expands nothing.
     bool prepared(int year, int month) const { return months_.contains(year * 12 + month - 1); }
 
-    // The last complete read; null before the first.
-    const CalendarsState* state() const { return state_.get(); }
+    // The last complete read; null before the first. Shared for the same reason: the calendars
+    // dialog keeps it across its own dialogs while reads land.
+    std::shared_ptr<const CalendarsState> state() const { return state_; }
     // Whether a read asked for has not come back yet.
     bool reading() const { return awaitedRead_ != 0; }
 

@@ -2,9 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-
-#include <glob.h>
 
 #include <algorithm>
 
@@ -32,12 +29,6 @@ std::string Value(std::string_view text) {
     return std::string(Trimmed(text.substr(0, text.find('#'))));
 }
 
-std::string Expanded(const std::string& path, std::string_view home) {
-    if (path == "~" || path.starts_with("~/"))
-        return std::string(home) + path.substr(1);
-    return path;
-}
-
 bool SameLetters(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
@@ -45,9 +36,22 @@ bool SameLetters(std::string_view a, std::string_view b) {
     });
 }
 
+KhalCollection CollectionType(std::string_view value) {
+    if (SameLetters(value, "discover"))
+        return KhalCollection::Discover;
+    if (SameLetters(value, "birthdays"))
+        return KhalCollection::Birthdays;
+    return KhalCollection::Calendar;
+}
+
+QString LocalPath(const std::string& path) {
+    return QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
 } // namespace
 
-std::vector<KhalCalendarEntry> ParseKhalCalendars(std::string_view text, std::string_view home) {
+std::vector<KhalCalendarEntry> ParseKhalCalendars(std::string_view text,
+                                                  const KhalEnvironment& environment) {
     std::vector<KhalCalendarEntry> entries;
     bool inCalendars = false;
     bool inEntry = false;
@@ -81,9 +85,9 @@ std::vector<KhalCalendarEntry> ParseKhalCalendars(std::string_view text, std::st
             continue;
         const std::string_view key = Trimmed(line.substr(0, equals));
         if (key == "path")
-            entry.path = Expanded(Value(line.substr(equals + 1)), home);
+            entry.path = ExpandKhalPath(Value(line.substr(equals + 1)), environment);
         else if (key == "type")
-            entry.discover = SameLetters(Value(line.substr(equals + 1)), "discover");
+            entry.type = CollectionType(Value(line.substr(equals + 1)));
     }
     finish();
     return entries;
@@ -96,36 +100,31 @@ QString KhalConfigPath() {
     return base + QStringLiteral("/khal/config");
 }
 
-QStringList KhalCalendarPaths(const QString& configPath) {
+KhalCalendars ReadKhalCalendars(const QString& configPath, const KhalEnvironment& environment) {
     QFile file(configPath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.read(kMaxConfigBytes);
-    const std::vector<KhalCalendarEntry> entries =
-        ParseKhalCalendars(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                           QFile::encodeName(QDir::homePath()).toStdString());
-    QStringList paths;
-    for (const KhalCalendarEntry& entry : entries) {
-        if (!entry.discover) {
-            paths << QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(entry.path)));
-            continue;
+    KhalCalendars found;
+    for (const KhalCalendarEntry& entry : ParseKhalCalendars(
+             std::string_view(bytes.constData(), std::size_t(bytes.size())), environment)) {
+        switch (entry.type) {
+        case KhalCollection::Calendar:
+            found.calendars << LocalPath(entry.path);
+            break;
+        case KhalCollection::Birthdays:
+            found.birthdays << LocalPath(entry.path);
+            break;
+        case KhalCollection::Discover:
+            // Only folders: khal globs the pattern with a "/" after it.
+            for (const std::string& folder : LeafFolders(GlobFolders(entry.path)))
+                found.calendars << LocalPath(folder);
+            break;
         }
-        glob_t found{};
-        if (::glob(entry.path.c_str(), GLOB_ONLYDIR, nullptr, &found) == 0) {
-            QStringList matches;
-            // GLOB_ONLYDIR is a hint that file systems without entry types ignore.
-            for (std::size_t i = 0; i < found.gl_pathc; ++i) {
-                const QString match = QFile::decodeName(found.gl_pathv[i]);
-                if (QFileInfo(match).isDir())
-                    matches << QDir::cleanPath(match);
-            }
-            matches.sort();
-            paths << matches;
-        }
-        ::globfree(&found);
     }
-    paths.removeDuplicates();
-    return paths;
+    found.calendars.removeDuplicates();
+    found.birthdays.removeDuplicates();
+    return found;
 }
 
 } // namespace tavrene

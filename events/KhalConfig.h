@@ -1,6 +1,9 @@
 #pragma once
-// The calendars khal's configuration names: each subsection of [calendars] with its "path", and
-// with "type = discover" a glob pattern whose matches are calendars.
+// The calendars khal's configuration names: each subsection of [calendars] with its "path",
+// expanded as khal expands it; with "type = discover" a glob pattern whose folders are
+// calendars; with "type = birthdays" a folder of vCards, which holds no events.
+
+#include "events/KhalPaths.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,21 +14,28 @@
 
 namespace tavrene {
 
+enum class KhalCollection { Calendar, Discover, Birthdays };
+
 struct KhalCalendarEntry {
-    std::string path; // as written, "~" expanded
-    bool discover = false;
+    std::string path; // expanded: variables, then "~"
+    KhalCollection type = KhalCollection::Calendar;
     friend bool operator==(const KhalCalendarEntry&, const KhalCalendarEntry&) = default;
 };
 
-// The entries of the configuration's text, in order; home replaces a leading "~". Subsections
-// without a path are left out.
-std::vector<KhalCalendarEntry> ParseKhalCalendars(std::string_view text, std::string_view home);
+// The entries of the configuration's text, in order. Subsections without a path are left out.
+std::vector<KhalCalendarEntry> ParseKhalCalendars(std::string_view text,
+                                                  const KhalEnvironment& environment);
 
 // Where khal keeps its configuration: $XDG_CONFIG_HOME/khal/config, else ~/.config/khal/config.
 QString KhalConfigPath();
 
-// The calendar paths of the configuration file: a discover pattern's matches, sorted, in place
-// of the pattern; empty when the file cannot be read.
-QStringList KhalCalendarPaths(const QString& configPath);
+struct KhalCalendars {
+    QStringList calendars; // folders of events: a discover pattern's in its place, sorted
+    QStringList birthdays; // folders of vCards, not added
+};
+
+// The calendars of the configuration file; empty when it cannot be read.
+KhalCalendars ReadKhalCalendars(const QString& configPath,
+                                const KhalEnvironment& environment = ProcessKhalEnvironment());
 
 } // namespace tavrene

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -60,9 +61,9 @@ QString PickFile(QWidget* owner) {
 } // namespace
 
 TCalendarsForm::TCalendarsForm(QWidget* owner, std::vector<CalendarSource>& target,
-                               const CalendarsState* state, CalendarPickers pickers)
+                               std::shared_ptr<const CalendarsState> state, CalendarPickers pickers)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      TargetSources(target), State(state), Pickers(std::move(pickers)) {
+      TargetSources(target), State(std::move(state)), Pickers(std::move(pickers)) {
     if (!Pickers.folder)
         Pickers.folder = PickFolder;
     if (!Pickers.file)
@@ -113,6 +114,14 @@ void TCalendarsForm::createButtons() {
     connect(BTNremove, &QPushButton::clicked, this, &TCalendarsForm::BTNremoveClick);
     connect(BTNok, &QPushButton::clicked, this, &TCalendarsForm::BTNokClick);
     connect(BTNcancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    LBkhalNote = new QLabel(this);
+    LBkhalNote->setObjectName(QStringLiteral("LBkhalNote"));
+    LBkhalNote->setAccessibleName(QStringLiteral("khal の設定から追加しなかったもの"));
+    LBkhalNote->setGeometry(456, 124, 136, 108);
+    LBkhalNote->setWordWrap(true);
+    LBkhalNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LBkhalNote->hide();
 }
 
 void TCalendarsForm::FormCreate() {
@@ -134,7 +143,7 @@ void TCalendarsForm::addSource(const CalendarSource& source) {
     if (std::any_of(sources.begin(), sources.end(),
                     [&source](const CalendarSource& s) { return s.path == source.path; }))
         return;
-    const SourceState* read = ReadStateOf(State, source.path);
+    const SourceState* read = ReadStateOf(State.get(), source.path);
     auto* item = new QTreeWidgetItem(LVcalendars);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(ColumnName, source.shown != 0 ? Qt::Checked : Qt::Unchecked);
@@ -184,8 +193,18 @@ void TCalendarsForm::BTNaddFileClick() {
 }
 
 void TCalendarsForm::BTNkhalClick() {
-    for (const QString& path : KhalCalendarPaths(Pickers.khalConfig))
+    const KhalCalendars khal = ReadKhalCalendars(Pickers.khalConfig);
+    for (const QString& path : khal.calendars)
         addSource({path.toStdString(), 1});
+    // Birthdays come from vCards: listed, they would show no events and unreadable files.
+    if (!khal.birthdays.isEmpty()) {
+        LBkhalNote->setText(
+            QStringLiteral(
+                "誕生日 (vCard) のフォルダ %1 個は予定のカレンダーではないため追加しませんでした。")
+                .arg(khal.birthdays.size()));
+        LBkhalNote->setToolTip(khal.birthdays.join(u'\n'));
+    }
+    LBkhalNote->setVisible(!khal.birthdays.isEmpty());
 }
 
 void TCalendarsForm::BTNremoveClick() {
@@ -199,9 +218,9 @@ void TCalendarsForm::BTNokClick() {
 }
 
 bool RunCalendarsForm(QWidget* owner, std::vector<CalendarSource>& sources,
-                      const CalendarsState* state, const CalendarPickers& pickers) {
+                      std::shared_ptr<const CalendarsState> state, const CalendarPickers& pickers) {
     std::vector<CalendarSource> chosen = sources;
-    TCalendarsForm dialog(owner, chosen, state, pickers);
+    TCalendarsForm dialog(owner, chosen, std::move(state), pickers);
     if (dialog.exec() != QDialog::Accepted || chosen == sources)
         return false;
     sources = std::move(chosen);

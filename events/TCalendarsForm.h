@@ -9,8 +9,10 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -28,8 +30,10 @@ class TCalendarsForm : public QDialog {
     Q_OBJECT
   public:
     // target is written only on OK; state gives the names and counts of the calendars read.
-    TCalendarsForm(QWidget* owner, std::vector<CalendarSource>& target, const CalendarsState* state,
-                   CalendarPickers pickers);
+    // The dialog keeps its own hold on it: reads that land while it is open replace the
+    // window's state, not the one shown here.
+    TCalendarsForm(QWidget* owner, std::vector<CalendarSource>& target,
+                   std::shared_ptr<const CalendarsState> state, CalendarPickers pickers);
 
     // The list as it stands in the dialog.
     std::vector<CalendarSource> chosenSources() const;
@@ -46,7 +50,7 @@ class TCalendarsForm : public QDialog {
     void BTNokClick();
 
     std::vector<CalendarSource>& TargetSources;
-    const CalendarsState* State;
+    std::shared_ptr<const CalendarsState> State;
     CalendarPickers Pickers;
 
     QTreeWidget* LVcalendars = nullptr;
@@ -56,12 +60,14 @@ class TCalendarsForm : public QDialog {
     QPushButton* BTNkhal = nullptr;
     QPushButton* BTNok = nullptr;
     QPushButton* BTNcancel = nullptr;
+    QLabel* LBkhalNote = nullptr; // what of khal's configuration was not added
 };
 
 // The calendars command: runs the dialog and returns whether OK was pressed with a changed
 // list; sources change only then.
 bool RunCalendarsForm(QWidget* owner, std::vector<CalendarSource>& sources,
-                      const CalendarsState* state, const CalendarPickers& pickers = {});
+                      std::shared_ptr<const CalendarsState> state,
+                      const CalendarPickers& pickers = {});
 
 class EventsService;
 

@@ -84,8 +84,7 @@ void PrintMonthRange(QPainter& painter, QPagedPaintDevice& device, const MonthSp
         page.almanacLayers = options.almanac;
         page.almanac = &almanac;
         page.almanacRules = options.almanacRules;
-        const PageEvents events = EventsOfMonth(options.calendars, year, month);
-        page.events = &events;
+        page.events = std::make_shared<PageEvents>(EventsOfMonth(options.calendars, year, month));
         PrintMonthPage(painter, page, placement, ppiX, ppiY);
         if (failed()) {
             return;

@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <memory>
+
 class QColor;
 class QImage;
 class QPainter;
@@ -33,8 +35,9 @@ struct PageSource {
     const AlmanacMonth* almanac = nullptr; // the month's; required when almanacLayers shows any
     AlmanacRules almanacRules;             // how it was reckoned, for the other months of a print
     // The user's events of the month; null or empty: the page is drawn as without calendars.
-    // Its calendars expand the other months of a print.
-    const PageEvents* events = nullptr;
+    // Its calendars expand the other months of a print. Held, not borrowed: a page handed to a
+    // print job outlives the print dialog, during which reads of the calendars may land.
+    std::shared_ptr<const PageEvents> events;
 };
 
 // Where and how large the printed page goes.

@@ -320,13 +320,12 @@ TEST(PageAccessibleEventsTest, ADaysNameEndsWithItsEvents) {
         "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20270101T000000Z\r\nDTSTART:20270303T093000\r\n"
         "SUMMARY:歯医者\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
         "仕事", {}));
-    const PageEvents events = EventsOfMonth(calendars, 2027, 3);
     PageSource source;
     source.grid = &grid;
     source.table = &table;
     source.year = 2027;
     source.month = 3;
-    source.events = &events;
+    source.events = std::make_shared<PageEvents>(EventsOfMonth(calendars, 2027, 3));
     const QImage image = CreatePageBitmap(1.0);
     QScrollArea area;
     auto* paintBox = new PagePaintBox(&image, &area);

@@ -2,6 +2,7 @@
 // the settings, read after the first paint, followed on disk, counted when bad, hidden by their
 // check box, and a close in the middle of a read.
 
+#include "CalendarTestFiles.h"
 #include "DialogTestSupport.h"
 #include "OpenMainWindow.h"
 
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,42 +29,18 @@
 namespace tavrene {
 namespace {
 
+using testing::EventText;
 using testing::WaitUntil;
 using testing::WhenShown;
-
-// An event of one hour on a day of March 2027.
-QByteArray EventText(const char* uid, const char* summary, int day) {
-    return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
-                          "BEGIN:VEVENT\r\nUID:%1\r\nDTSTAMP:20270101T000000Z\r\n"
-                          "DTSTART:202703%3T093000\r\nDTEND:202703%3T103000\r\nSUMMARY:%2\r\n"
-                          "END:VEVENT\r\nEND:VCALENDAR\r\n")
-        .arg(QLatin1String(uid), QString::fromUtf8(summary))
-        .arg(day, 2, 10, QLatin1Char('0'))
-        .toUtf8();
-}
-
-// Written as a sync program writes: a hidden scratch file renamed into place.
-void WriteAtomically(const QString& path, const QByteArray& bytes) {
-    const QString scratch = QFileInfo(path).absolutePath() + QStringLiteral("/.scratch.tmp");
-    QFile file(scratch);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-    file.close();
-    ASSERT_EQ(
-        std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(path).constData()),
-        0);
-}
+using testing::WriteAtomically;
 
 class CalendarsWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("work")));
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("home")));
-        work = dir.filePath(QStringLiteral("work"));
-        home = dir.filePath(QStringLiteral("home"));
-        WriteAtomically(work + QStringLiteral("/a.ics"), EventText("a", "歯医者", 10));
-        WriteAtomically(home + QStringLiteral("/b.ics"), EventText("b", "会食", 12));
+        const testing::TwoCalendars made = testing::MakeTwoCalendars(dir.path());
+        work = made.work;
+        home = made.home;
     }
     void TearDown() override { form.reset(); }
 
@@ -80,15 +58,7 @@ class CalendarsWindowTest : public ::testing::Test {
     }
 
     // The summaries the page shows for March 2027, sorted.
-    std::vector<std::string> shownSummaries() {
-        std::vector<std::string> summaries;
-        if (const PageEvents* events = form->eventsService().eventsFor(2027, 3)) {
-            for (const Occurrence& occurrence : events->occurrences)
-                summaries.push_back(occurrence.summary);
-        }
-        std::sort(summaries.begin(), summaries.end());
-        return summaries;
-    }
+    std::vector<std::string> shownSummaries() { return testing::ShownSummaries(*form); }
 
     bool showsEventually(const std::vector<std::string>& expected) {
         return WaitUntil([&] { return shownSummaries() == expected; });
@@ -153,7 +123,7 @@ TEST_F(CalendarsWindowTest, FolderAndFileAddedInTheDialogAreStoredAndShown) {
 }
 
 // khal's calendars: a plain path and a discover pattern over a root of calendars, added once
-// each however often the button is pressed.
+// each however often the button is pressed; its birthdays (vCards) left out with a note.
 TEST_F(CalendarsWindowTest, KhalButtonAddsTheCalendarsItsConfigurationNames) {
     const QString root = dir.filePath(QStringLiteral("synced"));
     ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("family")));
@@ -162,15 +132,23 @@ TEST_F(CalendarsWindowTest, KhalButtonAddsTheCalendarsItsConfigurationNames) {
     QFile config(khalConfig);
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
     config.write("[calendars]\n[[work]]\npath = " + work.toUtf8() +
-                 "/\n[[synced]]\ntype = discover\npath = " + root.toUtf8() + "/*\n");
+                 "/\n[[synced]]\ntype = discover\npath = " + root.toUtf8() +
+                 "/*\n[[birthdays]]\ntype = birthdays\npath = " + root.toUtf8() + "/contacts\n");
     config.close();
     open();
-    inDialog([](TCalendarsForm* dialog) {
+    inDialog([&root](TCalendarsForm* dialog) {
         auto* khal = dialog->findChild<QPushButton*>(QStringLiteral("BTNkhal"));
+        auto* note = dialog->findChild<QLabel*>(QStringLiteral("LBkhalNote"));
         ASSERT_TRUE(khal->isEnabled());
+        EXPECT_FALSE(note->isVisible());
         QTest::mouseClick(khal, Qt::LeftButton);
         QTest::mouseClick(khal, Qt::LeftButton);
+        // The vCard folder is no calendar of events: left out, and said so.
         EXPECT_EQ(List(dialog)->topLevelItemCount(), 2);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_TRUE(note->text().contains(QStringLiteral("誕生日"))) << note->text().toStdString();
+        EXPECT_EQ(note->toolTip(), root + QStringLiteral("/contacts"));
+        EXPECT_FALSE(note->accessibleName().isEmpty());
     });
     EXPECT_TRUE(showsEventually({"歯医者", "運動会"}));
     EXPECT_EQ(storedCalendars(),
@@ -285,7 +263,7 @@ TEST_F(CalendarsWindowTest, RootOfCalendarsIsFollowedIntoItsFolders) {
     EXPECT_TRUE(showsEventually({"運動会", "遠足"}));
     ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("school")));
     EXPECT_TRUE(WaitUntil([this] {
-        const CalendarsState* state = form->eventsService().state();
+        const auto state = form->eventsService().state();
         return state != nullptr && state->sources.size() == 1 &&
                state->sources[0].calendars.size() == 3;
     }));

@@ -32,7 +32,7 @@ bool WaitUntil(const std::function<bool()>& done) {
     return true;
 }
 
-std::vector<std::string> Summaries(const PageEvents* events) {
+std::vector<std::string> Summaries(const std::shared_ptr<const PageEvents>& events) {
     std::vector<std::string> summaries;
     if (events != nullptr) {
         for (const Occurrence& occurrence : events->occurrences)
@@ -65,7 +65,7 @@ TEST(EventsServiceTest, NeighboursArePreparedAndFarMonthsLetGo) {
     const auto shown = service.state()->shown;
     for (const auto& [year, month] : near) {
         EXPECT_EQ(Summaries(service.eventsFor(year, month)),
-                  Summaries(std::make_unique<PageEvents>(EventsOfMonth(shown, year, month)).get()))
+                  Summaries(std::make_shared<PageEvents>(EventsOfMonth(shown, year, month))))
             << year << '-' << month;
     }
     EXPECT_FALSE(Summaries(service.eventsFor(2027, 3)).empty());

@@ -247,9 +247,8 @@ class EventPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
         calendars_ = MarchCalendars();
-        events_ = EventsOfMonth(calendars_, 2027, 3);
         source_ = month_.Source(false);
-        source_.events = &events_;
+        source_.events = std::make_shared<PageEvents>(EventsOfMonth(calendars_, 2027, 3));
     }
 
     // The top-left corner of a day's cell on the screen page.
@@ -272,23 +271,21 @@ class EventPageTest : public ::testing::Test {
 
     BuiltMonth month_{2027, 3};
     std::shared_ptr<const ShownCalendars> calendars_;
-    PageEvents events_;
     PageSource source_;
 };
 
 TEST_F(EventPageTest, WithoutEventsThePageIsAsBefore) {
     PageSource none = month_.Source(false);
     const QImage before = DrawScreenPage(none);
-    const PageEvents empty = EventsOfMonth(nullptr, 2027, 3);
-    none.events = &empty;
+    none.events = std::make_shared<PageEvents>(EventsOfMonth(nullptr, 2027, 3));
     EXPECT_EQ(DrawScreenPage(none), before);
     // Calendars without an event in the month.
-    const PageEvents quiet = EventsOfMonth(calendars_, 2026, 3);
+    const auto quiet = std::make_shared<PageEvents>(EventsOfMonth(calendars_, 2026, 3));
     const BuiltMonth march2026{2026, 3};
     PageSource other = march2026.Source(false);
     const QImage otherBefore = DrawScreenPage(other);
-    other.events = &quiet;
-    ASSERT_TRUE(quiet.Empty());
+    other.events = quiet;
+    ASSERT_TRUE(quiet->Empty());
     EXPECT_EQ(DrawScreenPage(other), otherBefore);
 }
 
