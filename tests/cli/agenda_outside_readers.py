@@ -40,14 +40,29 @@ END:VTIMEZONE
 """
 
 
+
+PREFIX_FROM_FILE = ("reads a prefixed TZID from the file's VTIMEZONE, whose last change (to +02:00 "
+                    "in 2019) never ends; the name after the prefix is a zone the database knows, "
+                    "whose December is +01:00")
+
+
+def short_berlin(tzid):
+    """Berlin as some feeds write it: only the changes of autumn 2018 and spring 2019."""
+    return ("BEGIN:VTIMEZONE\nTZID:%s\nBEGIN:STANDARD\nDTSTART:20181028T030000\n"
+            "TZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nTZNAME:CET\nEND:STANDARD\nBEGIN:DAYLIGHT\n"
+            "DTSTART:20190331T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nTZNAME:CEST\n"
+            "END:DAYLIGHT\nEND:VTIMEZONE\n" % tzid)
+
+
 def event(uid, *lines):
     return "\n".join(["BEGIN:VEVENT", "UID:" + uid, "DTSTAMP:20260101T000000Z", *lines,
                       "END:VEVENT"]) + "\n"
 
 
 # name: (TZ, months, {file: text without the VCALENDAR lines}, notes)
-# notes: {"khal" or "rie": (why it departs, the lines the RFC's answer has that the reader's
-# lacks)}; None for those lines when the reader cannot read the case at all.
+# notes: {"khal" or "rie": (why it departs, the lines the right answer has that the reader's
+# lacks[, the reader's lines it does not have])}; None for the lines when the reader cannot read
+# the case at all.
 CASES = {
     "weekly_byday_across_dst_system_zone": ("Asia/Tokyo", "2027-03", {
         "standup.ics": event("standup", "DTSTART;TZID=America/New_York:20270301T100000",
@@ -160,6 +175,27 @@ CASES = {
                              "DTEND;TZID=Eastern Standard Time:20270310T110000",
                              "SUMMARY:Windows zone"),
     }, {}),
+    # The zone database holds the years the file's VTIMEZONE leaves out.
+    "zone_covering_some_years": ("Asia/Tokyo", "2016-12", {
+        "old.ics": short_berlin("Europe/Berlin")
+        + event("old", "DTSTART;TZID=Europe/Berlin:20161203T140000",
+                "DTEND;TZID=Europe/Berlin:20161203T160000", "SUMMARY:Before the file's zone"),
+        "windows.ics": short_berlin("W. Europe Standard Time")
+        + event("windows", "DTSTART;TZID=W. Europe Standard Time:20161205T140000",
+                "DTEND;TZID=W. Europe Standard Time:20161205T150000", "SUMMARY:Windows name"),
+        "custom.ics": "BEGIN:VTIMEZONE\nTZID:Office\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
+        "TZOFFSETFROM:+0530\nTZOFFSETTO:+0530\nEND:STANDARD\nEND:VTIMEZONE\n"
+        + event("custom", "DTSTART;TZID=Office:20161207T140000", "DTEND;TZID=Office:20161207T150000",
+                "SUMMARY:Custom zone"),
+    }, {}),
+    "zone_with_vendor_prefix": ("Asia/Tokyo", "2023-12", {
+        "prefixed.ics": short_berlin("/freeassociation.sourceforge.net/Tzfile/Europe/Berlin")
+        + event("prefixed",
+                "DTSTART;TZID=/freeassociation.sourceforge.net/Tzfile/Europe/Berlin:20231201T140000",
+                "DTEND;TZID=/freeassociation.sourceforge.net/Tzfile/Europe/Berlin:20231201T150000",
+                "SUMMARY:Prefixed"),
+    }, {reader: (PREFIX_FROM_FILE, ["2023-12-01T22:00\t2023-12-01T23:00\tPrefixed"],
+                 ["2023-12-01T21:00\t2023-12-01T22:00\tPrefixed"]) for reader in ("rie", "khal")}),
     "crossing_midnight": ("Asia/Tokyo", "2027-03", {
         "late.ics": event("late", "DTSTART;TZID=Asia/Tokyo:20270310T230000",
                           "DTEND;TZID=Asia/Tokyo:20270311T013000", "SUMMARY:Late"),
@@ -328,13 +364,13 @@ def main():
             for reader, theirs in readers.items():
                 expected = theirs
                 if reader in notes:
-                    why, missing = notes[reader]
+                    why, missing, *wrong = notes[reader]
                     print("   %s departs: %s" % (reader, why))
                     if missing is None:
                         continue
                     if not set(missing).isdisjoint(theirs):
                         print("   %s now agrees with RFC 5545 here" % reader)
-                    expected = sorted(set(theirs) | set(missing))
+                    expected = sorted((set(theirs) - set(*wrong)) | set(missing))
                 if ours != expected:
                     failures.append("%s: tavrene and %s differ\n  tavrene:\n    %s\n  %s:\n    %s"
                                     % (name, reader, "\n    ".join(ours), reader,
