@@ -243,10 +243,10 @@ TEST_F(UserCalendarTest, RulesThatWouldRunForeverStopAtTheirLimits) {
         bool limited;
     };
     const Case cases[] = {
-        {"FREQ=SECONDLY", "20270301T000000Z", 1000, true},
-        {"FREQ=SECONDLY", "20200101T000000Z", 1000, true},
+        {"FREQ=SECONDLY", "20270301T000000Z", 100000, true},
+        {"FREQ=SECONDLY", "20200101T000000Z", 100000, true},
         {"FREQ=SECONDLY;COUNT=1000000", "20200101T000000Z", 0, true},
-        {"FREQ=SECONDLY;COUNT=1000000", "20270301T000000Z", 1000, true},
+        {"FREQ=SECONDLY;COUNT=1000000", "20270301T000000Z", 100000, true},
         {"FREQ=DAILY;COUNT=1000000", "19900101T000000Z", 31, false},
         {"FREQ=DAILY;COUNT=5", "20270329T000000Z", 3, false},
         // Never matching: only DTSTART, which is always an instance.
@@ -270,7 +270,11 @@ TEST_F(UserCalendarTest, RulesThatWouldRunForeverStopAtTheirLimits) {
         } else {
             EXPECT_EQ(march.size(), c.occurrences) << c.rule << " from " << c.start;
         }
-        EXPECT_EQ(report.limitedEvents, c.limited ? 1 : 0) << c.rule << " from " << c.start;
+        ASSERT_EQ(report.limitedEvents.size(), c.limited ? 1u : 0u)
+            << c.rule << " from " << c.start;
+        if (c.limited) {
+            EXPECT_EQ(report.limitedEvents[0].summary, "R");
+        }
     }
 }
 
