@@ -113,7 +113,12 @@ class CalendarBuilder {
   private:
     void addCalendar(icalcomponent* vcalendar) {
         readIdentity(vcalendar);
-        const EventContext context{vcalendar, &store_->zones, &options_.windowsZones};
+        EventContext context{vcalendar, &store_->zones, &options_.windowsZones};
+        // Google and Apple name the calendar's zone in its header and may then write times
+        // without one; an unknown name leaves them floating.
+        if (const std::string zone = XPropertyValue(vcalendar, "X-WR-TIMEZONE"); !zone.empty()) {
+            context.floatingZone = store_->zones.resolve(zone, vcalendar, options_.windowsZones);
+        }
         // Reading an event looks up the calendar's zones, which moves libical's built-in
         // iterator over its components: the events go through an iterator of their own.
         for (icalcompiter it = icalcomponent_begin_component(vcalendar, ICAL_VEVENT_COMPONENT);

@@ -196,6 +196,21 @@ CASES = {
                 "SUMMARY:Prefixed"),
     }, {reader: (PREFIX_FROM_FILE, ["2023-12-01T22:00\t2023-12-01T23:00\tPrefixed"],
                  ["2023-12-01T21:00\t2023-12-01T22:00\tPrefixed"]) for reader in ("rie", "khal")}),
+    # Google and Apple name the calendar's zone in the header and may write times floating.
+    "floating_in_calendar_zone": ("Asia/Tokyo", "2027-03", {
+        "match.ics": "X-WR-TIMEZONE:Europe/Brussels\n"
+        + event("match", "DTSTART:20270303T210000", "DTEND:20270303T230000",
+                "RRULE:FREQ=WEEKLY;COUNT=4", "EXDATE:20270310T210000", "SUMMARY:Match"),
+        "day.ics": "X-WR-TIMEZONE:Pacific/Kiritimati\n"
+        + event("day", "DTSTART;VALUE=DATE:20270312", "DTEND;VALUE=DATE:20270313",
+                "SUMMARY:All day"),
+        "plain.ics": event("plain", "DTSTART:20270314T210000", "DTEND:20270314T220000",
+                           "SUMMARY:No header"),
+    }, {"khal": ("ignores X-WR-TIMEZONE and reads floating times where the reader is (RFC 5545 "
+                 "3.3.5); the extension that Google and Apple write names the zone they are meant "
+                 "in, as their import and recurring-ical-events read it",
+                 ["2027-03-%02dT05:00\t2027-03-%02dT07:00\tMatch" % (d, d) for d in (4, 18, 25)],
+                 ["2027-03-%02dT21:00\t2027-03-%02dT23:00\tMatch" % (d, d) for d in (3, 17, 24)])}),
     "crossing_midnight": ("Asia/Tokyo", "2027-03", {
         "late.ics": event("late", "DTSTART;TZID=Asia/Tokyo:20270310T230000",
                           "DTEND;TZID=Asia/Tokyo:20270311T013000", "SUMMARY:Late"),

@@ -1,5 +1,6 @@
 // The zone a time is read in: the system's zone database for every name it knows (directly,
-// through a Windows name or after a vendor prefix), the file's VTIMEZONE only for the others.
+// through a Windows name or after a vendor prefix), the file's VTIMEZONE only for the others;
+// a time written without a zone in the zone the calendar's header names.
 
 #include "ical/CalendarOccurrences.h"
 #include "ical/UserCalendar.h"
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavrene::test {
 namespace {
@@ -86,6 +89,71 @@ TEST(CalendarZonesTest, KnownNamesComeFromTheZoneDatabaseAndOthersFromTheFile) {
             c.localMinute * 60;
         EXPECT_EQ(ShownStart(c), expected) << c.what;
     }
+}
+
+std::vector<Occurrence> March2027(const std::string& header, const std::string& events) {
+    setenv("TZ", "Asia/Tokyo", 1);
+    tzset();
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + header +
+                             events + "END:VCALENDAR\r\n";
+    return OccurrencesInDays({ReadUserCalendarText(text, "floating", {})}, DayOfDate(2027, 3, 1),
+                             DayOfDate(2027, 3, 31));
+}
+
+std::string Event(const std::string& uid, const std::string& lines) {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines +
+           "END:VEVENT\r\n";
+}
+
+std::int64_t Tokyo(int day, int hour, int minute = 0) {
+    return DayOfDate(2027, 3, day) * kSecondsPerDay + hour * 3600 + minute * 60;
+}
+
+TEST(CalendarZonesTest, FloatingTimesAreReadInTheZoneTheCalendarHeaderNames) {
+    const struct {
+        const char* what;
+        std::string header;
+        std::string dtstart;
+        std::int64_t shown; // local start in Tokyo
+        bool allDay;
+    } cases[] = {
+        // 21:00 in Brussels (+01:00) is 05:00 the next morning in Tokyo.
+        {"header", "X-WR-TIMEZONE:Europe/Brussels\r\n", "DTSTART:20270310T210000", Tokyo(11, 5),
+         false},
+        {"no header", "", "DTSTART:20270310T210000", Tokyo(10, 21), false},
+        {"unknown zone", "X-WR-TIMEZONE:Nowhere/Land\r\n", "DTSTART:20270310T210000", Tokyo(10, 21),
+         false},
+        {"own TZID", "X-WR-TIMEZONE:Europe/Brussels\r\n",
+         "DTSTART;TZID=America/New_York:20270310T210000", Tokyo(11, 11), false},
+        {"UTC", "X-WR-TIMEZONE:Europe/Brussels\r\n", "DTSTART:20270310T210000Z", Tokyo(11, 6),
+         false},
+        {"all-day", "X-WR-TIMEZONE:Pacific/Kiritimati\r\n", "DTSTART;VALUE=DATE:20270310",
+         Tokyo(10, 0), true},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Occurrence> shown =
+            March2027(c.header, Event("e", c.dtstart + "\r\nSUMMARY:E\r\n"));
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        EXPECT_EQ(shown[0].start, c.shown) << c.what;
+        EXPECT_EQ(shown[0].allDay, c.allDay) << c.what;
+    }
+}
+
+// EXDATE and RECURRENCE-ID written floating meet the instances they name, read in the same zone.
+TEST(CalendarZonesTest, AFloatingSeriesInTheHeadersZoneKeepsItsExceptions) {
+    const std::vector<Occurrence> shown = March2027(
+        "X-WR-TIMEZONE:Europe/Brussels\r\n",
+        Event("w", "DTSTART:20270303T210000\r\nDTEND:20270303T230000\r\n"
+                   "RRULE:FREQ=WEEKLY;COUNT=4\r\nEXDATE:20270310T210000\r\nSUMMARY:Match\r\n") +
+            Event("w", "RECURRENCE-ID:20270317T210000\r\nDTSTART:20270317T230000\r\n"
+                       "DTEND:20270318T010000\r\nSUMMARY:Moved\r\n"));
+    std::vector<std::pair<std::int64_t, std::string>> starts;
+    for (const Occurrence& o : shown) {
+        starts.emplace_back(o.start, o.summary);
+    }
+    EXPECT_EQ(starts,
+              (std::vector<std::pair<std::int64_t, std::string>>{
+                  {Tokyo(4, 5), "Match"}, {Tokyo(18, 7), "Moved"}, {Tokyo(25, 5), "Match"}}));
 }
 
 } // namespace
