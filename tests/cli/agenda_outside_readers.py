@@ -211,6 +211,45 @@ CASES = {
                  "in, as their import and recurring-ical-events read it",
                  ["2027-03-%02dT05:00\t2027-03-%02dT07:00\tMatch" % (d, d) for d in (4, 18, 25)],
                  ["2027-03-%02dT21:00\t2027-03-%02dT23:00\tMatch" % (d, d) for d in (3, 17, 24)])}),
+    # One UID written more than once in a calendar: one master and one override per instance,
+    # the highest SEQUENCE, then the latest LAST-MODIFIED, then DTSTAMP, then the last read.
+    "one_uid_written_twice": ("Asia/Tokyo", "2027-03", {
+        "edited.ics": event("edited", "SEQUENCE:3", "DTSTART;TZID=Asia/Tokyo:20270302T100000",
+                            "DTEND;TZID=Asia/Tokyo:20270302T110000", "RRULE:FREQ=WEEKLY;COUNT=4",
+                            "EXDATE;TZID=Asia/Tokyo:20270309T100000",
+                            "RDATE;TZID=Asia/Tokyo:20270311T100000", "SUMMARY:Edited")
+        + event("edited", "SEQUENCE:1", "DTSTART;TZID=Asia/Tokyo:20270302T100000",
+                "DTEND;TZID=Asia/Tokyo:20270302T110000", "RRULE:FREQ=WEEKLY;COUNT=4",
+                "SUMMARY:Before the edit"),
+        "moved.ics": event("moved", "DTSTART;TZID=Asia/Tokyo:20270315T090000",
+                           "DTEND;TZID=Asia/Tokyo:20270315T093000", "RRULE:FREQ=DAILY;COUNT=5",
+                           "LAST-MODIFIED:20260101T000000Z", "SUMMARY:Daily")
+        + event("moved", "RECURRENCE-ID;TZID=Asia/Tokyo:20270317T090000",
+                "DTSTART;TZID=Asia/Tokyo:20270317T150000", "DTEND;TZID=Asia/Tokyo:20270317T153000",
+                "SUMMARY:Daily moved")
+        + event("moved", "DTSTART;TZID=Asia/Tokyo:20270315T090000",
+                "DTEND;TZID=Asia/Tokyo:20270315T093000", "RRULE:FREQ=DAILY;COUNT=5",
+                "EXDATE;TZID=Asia/Tokyo:20270317T090000", "LAST-MODIFIED:20260301T000000Z",
+                "SUMMARY:Daily"),
+        "twice.ics": event("twice", "DTSTART;TZID=Asia/Tokyo:20270322T120000",
+                           "DTEND;TZID=Asia/Tokyo:20270322T130000", "RRULE:FREQ=DAILY;COUNT=3",
+                           "SUMMARY:Lunch")
+        + event("twice", "SEQUENCE:2", "RECURRENCE-ID;TZID=Asia/Tokyo:20270323T120000",
+                "DTSTART;TZID=Asia/Tokyo:20270323T160000", "DTEND;TZID=Asia/Tokyo:20270323T170000",
+                "SUMMARY:Lunch late")
+        + event("twice", "SEQUENCE:1", "RECURRENCE-ID;TZID=Asia/Tokyo:20270323T120000",
+                "DTSTART;TZID=Asia/Tokyo:20270323T140000", "DTEND;TZID=Asia/Tokyo:20270323T150000",
+                "SUMMARY:Lunch later"),
+    }, {"rie": ("expands every master of a UID and keeps the first at each start, so an instance "
+                "the newer copy left out stays; RFC 5545 3.8.4.7 makes a UID one item and 3.8.7.4 "
+                "with RFC 5546 2.1.5 makes the highest SEQUENCE, then DTSTAMP, the current copy",
+                [], ["2027-03-09T10:00\t2027-03-09T11:00\tBefore the edit"]),
+        "khal": ("keeps the copy it reads last, whatever its SEQUENCE; RFC 5545 3.8.7.4 with RFC "
+                 "5546 2.1.5 makes the highest SEQUENCE, then DTSTAMP, the current copy",
+                 ["2027-03-%02dT10:00\t2027-03-%02dT11:00\tEdited" % (d, d)
+                  for d in (2, 11, 16, 23)] + ["2027-03-23T16:00\t2027-03-23T17:00\tLunch late"],
+                 ["2027-03-%02dT10:00\t2027-03-%02dT11:00\tBefore the edit" % (d, d)
+                  for d in (2, 9, 11, 16, 23)] + ["2027-03-23T14:00\t2027-03-23T15:00\tLunch later"])}),
     "crossing_midnight": ("Asia/Tokyo", "2027-03", {
         "late.ics": event("late", "DTSTART;TZID=Asia/Tokyo:20270310T230000",
                           "DTEND;TZID=Asia/Tokyo:20270311T013000", "SUMMARY:Late"),
