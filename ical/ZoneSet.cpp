@@ -22,8 +22,15 @@ bool IsPlausibleObservance(icalcomponent* observance) {
     return icalcomponent_count_properties(observance, ICAL_RDATE_PROPERTY) <= kMaxObservanceDates;
 }
 
+// Whether a name can only be a zone's name: libical looks a name it does not list up as a file
+// under the zone directory, and "../" would reach any file.
+bool IsZoneName(const std::string& name) {
+    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
 icaltimezone* BuiltinZone(const std::string& name) {
-    if (name.empty()) {
+    if (!IsZoneName(name)) {
         return nullptr;
     }
     if (name == "UTC" || name == "Etc/UTC" || name == "GMT") {

@@ -80,6 +80,8 @@ TEST(CalendarZonesTest, KnownNamesComeFromTheZoneDatabaseAndOthersFromTheFile) {
          "/freeassociation.sourceforge.net/Tzfile/Europe/Berlin", 2016, 12, 3, 14, 0, 0, 22, 0},
         {"dated prefix", "", "/mozilla.org/20070129_1/Europe/Berlin", 2016, 12, 3, 23, 30, 1, 7,
          30},
+        // A name is looked up, never used as a path: this one stays floating.
+        {"path", "", "../zoneinfo/Europe/Berlin", 2016, 12, 3, 14, 0, 0, 14, 0},
         {"prefix of an unknown name", CustomZone("/freeassociation.sourceforge.net/Office"),
          "/freeassociation.sourceforge.net/Office", 2016, 12, 3, 14, 0, 0, 17, 30},
     };
