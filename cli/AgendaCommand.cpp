@@ -214,8 +214,9 @@ int RunAgenda(const CommandRequest& request) {
     const std::vector<Occurrence> occurrences = OccurrencesInDays(
         calendars, DayOfDate(span.firstYear, span.firstMonth, 1),
         DayOfDate(lastYear, lastMonth, 1) + DaysInMonth(lastYear, lastMonth) - 1, {}, &report);
-    if (report.limitedEvents > 0) {
-        WriteError(LimitedEventsLine(report.limitedEvents, japanese));
+    for (const LimitedEvent& limited : report.limitedEvents) {
+        WriteError(LimitedEventLine(QString::fromStdString(calendars[limited.calendar].path),
+                                    TsvField(limited.summary), japanese));
     }
     QString text;
     if (request.tsv) {

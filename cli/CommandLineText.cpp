@@ -344,13 +344,13 @@ QString UnreadableItemsLine(const QString& path, int files, int events, bool jap
                      .arg(events);
 }
 
-QString LimitedEventsLine(int events, bool japanese) {
-    return japanese ? QStringLiteral(
-                          "tavrene: 繰り返しの展開が上限に達した予定が %1 件あります（一部を省略）")
-                          .arg(events)
-                    : QStringLiteral("tavrene: %1 recurring events reached the expansion limit and "
-                                     "are shown in part")
-                          .arg(events);
+QString LimitedEventLine(const QString& path, const QString& summary, bool japanese) {
+    return japanese ? QStringLiteral("tavrene: %1: 予定「%2」は繰り返しの展開が上限に達したため"
+                                     "一部だけを示します")
+                          .arg(path, summary)
+                    : QStringLiteral("tavrene: '%1': the event '%2' reached the expansion limit "
+                                     "and is shown in part")
+                          .arg(path, summary);
 }
 
 } // namespace tavrene

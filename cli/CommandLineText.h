@@ -27,6 +27,7 @@ QString MonthHeading(int year, int month, const QString& era, bool japanese); //
 QString DayHeading(int year, int month, int day, int weekday, bool japanese);
 QString CalendarMissingLine(const QString& path, bool japanese);
 QString UnreadableItemsLine(const QString& path, int files, int events, bool japanese);
-QString LimitedEventsLine(int events, bool japanese);
+// One line for each event whose recurrence stopped at a limit, naming it and its calendar.
+QString LimitedEventLine(const QString& path, const QString& summary, bool japanese);
 
 } // namespace tavrene

@@ -27,7 +27,9 @@ std::string WindowsZones(const std::string& name) {
 }
 
 void CheckSpan(const UserCalendar& calendar, std::int64_t firstDay, std::int64_t lastDay) {
-    const ExpansionLimits limits;
+    // A lower bound than the program's keeps each run short; the limits work the same.
+    ExpansionLimits limits;
+    limits.maxOccurrencesPerEvent = 2000;
     ExpansionReport report;
     const std::vector<Occurrence> occurrences =
         OccurrencesInDays({calendar}, firstDay, lastDay, limits, &report);
@@ -42,7 +44,9 @@ void CheckSpan(const UserCalendar& calendar, std::int64_t firstDay, std::int64_t
                static_cast<std::size_t>(calendar.eventCount + 1) *
                        static_cast<std::size_t>(limits.maxOccurrencesPerEvent + 1) +
                    static_cast<std::size_t>(calendar.eventCount) * 64);
-    FUZZ_CHECK(report.limitedEvents >= 0);
+    for (const LimitedEvent& limited : report.limitedEvents) {
+        FUZZ_CHECK(limited.calendar == 0);
+    }
 }
 
 } // namespace

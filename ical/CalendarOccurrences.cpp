@@ -75,7 +75,8 @@ std::vector<Occurrence> OccurrencesInDays(const std::vector<UserCalendar>& calen
             instances.clear();
             const bool limited = ExpandSeries(series, window, limits, instances);
             if (limited && report != nullptr) {
-                ++report->limitedEvents;
+                report->limitedEvents.push_back(
+                    LimitedEvent{static_cast<std::uint32_t>(c), series.master.summary});
             }
             for (const AxisInstance& instance : instances) {
                 Occurrence occurrence = ShownOccurrence(instance, static_cast<std::uint32_t>(c));

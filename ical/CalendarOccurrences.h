@@ -7,20 +7,31 @@
 #include "ical/UserCalendar.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tavrene {
 
 struct ExpansionLimits {
-    int maxRuleSteps = 100000;         // instances one rule may step through for one span
-    int maxOccurrencesPerEvent = 1000; // occurrences of one event kept for one span
+    // Instances one rule may step through in a row without one in the span: a rule far from
+    // the span or one that never matches.
+    int maxRuleSteps = 100'000;
+    // Occurrences of one event kept for one span: more than any real calendar holds (a
+    // minute-by-minute series over two months), so that only runaway rules reach it.
+    int maxOccurrencesPerEvent = 100'000;
     // Seconds, minutes or hours libical may walk through for one rule of FREQ=SECONDLY,
     // MINUTELY or HOURLY with BY parts (about 0.2 s): a month of minutes, two days of seconds.
     std::int64_t maxSubDailySteps = 100'000;
 };
 
+// An event whose expansion stopped at a limit, and so is shown in part.
+struct LimitedEvent {
+    std::uint32_t calendar = 0; // index into the calendars
+    std::string summary;        // UTF-8, as written
+};
+
 struct ExpansionReport {
-    int limitedEvents = 0; // events whose expansion stopped at a limit
+    std::vector<LimitedEvent> limitedEvents;
 };
 
 // Days since 1970-01-01 of a date.

@@ -37,7 +37,7 @@ icaltimetype PlaceTime(icaltimetype time, icalproperty* property, const EventCon
     }
     const std::string tzid = TzidOf(property);
     icaltimezone* zone =
-        tzid.empty() ? nullptr
+        tzid.empty() ? context.floatingZone
                      : context.zones->resolve(tzid, context.calendar, *context.windowsZones);
     time.zone = zone;
     kind = zone != nullptr ? TimeKind::Zoned : TimeKind::Floating;

@@ -16,6 +16,9 @@ struct EventContext {
     icalcomponent* calendar = nullptr; // the VCALENDAR, for its VTIMEZONEs
     ZoneSet* zones = nullptr;
     const WindowsZoneMap* windowsZones = nullptr;
+    // The zone the calendar's header names (X-WR-TIMEZONE): date-times written without a zone
+    // are meant in it. Null: they stay floating.
+    icaltimezone* floatingZone = nullptr;
 };
 
 // DTSTART, DTEND or DURATION, SUMMARY and LOCATION; false without a usable DTSTART.

@@ -240,8 +240,11 @@ class SeriesExpansion {
                 return;
             }
         }
+        // Steps in a row that gave nothing in the window: a rule far from it or never
+        // matching. Instances in the window are bounded by maxOccurrencesPerEvent instead.
+        int idleSteps = 0;
         for (; count == 0 || steps < count; ++steps) {
-            if (steps >= limits_.maxRuleSteps) {
+            if (idleSteps >= limits_.maxRuleSteps) {
                 limited_ = true;
                 return;
             }
@@ -251,9 +254,14 @@ class SeriesExpansion {
             }
             time.zone = master_.start.zone;
             time.is_date = master_.start.is_date;
+            if (icaltime_compare(time, master_.start) == 0) {
+                continue; // DTSTART, considered once above
+            }
+            const std::size_t kept = out_.size();
             if (!consider(time, master_)) {
                 return;
             }
+            idleSteps = out_.size() > kept ? 0 : idleSteps + 1;
         }
     }
 

@@ -7,8 +7,11 @@
 #include "ical/EventStore.h"
 #include "ical/RecurrenceExpander.h"
 
+#include <climits>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace tavrene {
@@ -22,11 +25,38 @@ struct ComponentDeleter {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
+// Which copy of an item wins when a calendar holds several (an export after edits, files joined
+// together, a sync conflict): the highest SEQUENCE, then the latest LAST-MODIFIED, then the
+// latest DTSTAMP; on a tie the one read last.
+struct Revision {
+    int sequence = 0;
+    std::int64_t lastModified = INT64_MIN;
+    std::int64_t stamp = INT64_MIN;
+
+    bool operator<=(const Revision& other) const {
+        return std::tie(sequence, lastModified, stamp) <=
+               std::tie(other.sequence, other.lastModified, other.stamp);
+    }
+};
+
+std::int64_t StampOf(icalcomponent* vevent, icalproperty_kind kind) {
+    icalproperty* p = icalcomponent_get_first_property(vevent, kind);
+    const icaltimetype time =
+        p != nullptr ? icalvalue_get_datetime(icalproperty_get_value(p)) : icaltime_null_time();
+    return icaltime_is_null_time(time) ? INT64_MIN : WallSeconds(time);
+}
+
+Revision RevisionOf(icalcomponent* vevent) {
+    return Revision{icalcomponent_get_sequence(vevent), StampOf(vevent, ICAL_LASTMODIFIED_PROPERTY),
+                    StampOf(vevent, ICAL_DTSTAMP_PROPERTY)};
+}
+
 struct PendingOverride {
     std::string uid;
     icaltimetype recurrenceId{};
     bool cancelled = false;
     EventInstance instance;
+    Revision revision;
 };
 
 bool IsCancelled(icalcomponent* vevent) {
@@ -113,7 +143,12 @@ class CalendarBuilder {
   private:
     void addCalendar(icalcomponent* vcalendar) {
         readIdentity(vcalendar);
-        const EventContext context{vcalendar, &store_->zones, &options_.windowsZones};
+        EventContext context{vcalendar, &store_->zones, &options_.windowsZones};
+        // Google and Apple name the calendar's zone in its header and may then write times
+        // without one; an unknown name leaves them floating.
+        if (const std::string zone = XPropertyValue(vcalendar, "X-WR-TIMEZONE"); !zone.empty()) {
+            context.floatingZone = store_->zones.resolve(zone, vcalendar, options_.windowsZones);
+        }
         // Reading an event looks up the calendar's zones, which moves libical's built-in
         // iterator over its components: the events go through an iterator of their own.
         for (icalcompiter it = icalcomponent_begin_component(vcalendar, ICAL_VEVENT_COMPONENT);
@@ -151,8 +186,8 @@ class CalendarBuilder {
                 ++skippedEvents_;
                 return;
             }
-            pending_.push_back(
-                PendingOverride{std::move(uid), id, IsCancelled(vevent), std::move(instance)});
+            pending_.push_back(PendingOverride{std::move(uid), id, IsCancelled(vevent),
+                                               std::move(instance), RevisionOf(vevent)});
             return;
         }
         EventSeries series;
@@ -162,14 +197,26 @@ class CalendarBuilder {
         series.master = std::move(instance);
         ReadRecurrence(vevent, context, series);
         series.rulesEnd = RulesEnd(series, {}, &series.countMarks);
-        // A second master of the same UID stays a series of its own.
-        if (!uid.empty() && byUid_.find(uid) == byUid_.end()) {
-            byUid_.emplace(std::move(uid), store_->series.size());
+        const Revision revision = RevisionOf(vevent);
+        if (!uid.empty()) {
+            const auto [it, added] = byUid_.try_emplace(std::move(uid), store_->series.size());
+            if (!added) {
+                // One master per UID: a newer copy replaces the series, an older one is dropped.
+                if (revisions_[it->second] <= revision) {
+                    store_->series[it->second] = std::move(series);
+                    revisions_[it->second] = revision;
+                }
+                return;
+            }
         }
         store_->series.push_back(std::move(series));
+        revisions_.push_back(revision);
     }
 
     void joinOverrides() {
+        // One override per instance of a series, chosen as the masters are: its place among the
+        // series's overrides and its revision, by series and instance.
+        std::map<std::pair<std::size_t, std::int64_t>, std::pair<std::size_t, Revision>> chosen;
         for (PendingOverride& pending : pending_) {
             auto it = pending.uid.empty() ? byUid_.end() : byUid_.find(pending.uid);
             if (it == byUid_.end()) {
@@ -187,10 +234,16 @@ class CalendarBuilder {
                 }
             }
             EventSeries& series = store_->series[it->second];
-            const std::int64_t key =
-                series.hasMaster ? InstanceKey(pending.recurrenceId, series.master) : 0;
-            series.overrides.push_back(
-                EventOverride{key, pending.cancelled, std::move(pending.instance)});
+            const std::int64_t key = InstanceKey(pending.recurrenceId, series.master);
+            const auto [at, added] =
+                chosen.try_emplace({it->second, key}, series.overrides.size(), pending.revision);
+            EventOverride instance{key, pending.cancelled, std::move(pending.instance)};
+            if (added) {
+                series.overrides.push_back(std::move(instance));
+            } else if (at->second.second <= pending.revision) {
+                series.overrides[at->second.first] = std::move(instance);
+                at->second.second = pending.revision;
+            }
         }
         pending_.clear();
     }
@@ -198,6 +251,7 @@ class CalendarBuilder {
     std::shared_ptr<EventStore> store_;
     const ReadOptions& options_;
     std::unordered_map<std::string, std::size_t> byUid_;
+    std::vector<Revision> revisions_; // of each master in store_->series, as it was read
     std::vector<PendingOverride> pending_;
     std::string name_;
     std::optional<std::uint32_t> color_;

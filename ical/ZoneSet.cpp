@@ -22,14 +22,45 @@ bool IsPlausibleObservance(icalcomponent* observance) {
     return icalcomponent_count_properties(observance, ICAL_RDATE_PROPERTY) <= kMaxObservanceDates;
 }
 
+// Whether a name can only be a zone's name: libical looks a name it does not list up as a file
+// under the zone directory, and "../" would reach any file.
+bool IsZoneName(const std::string& name) {
+    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
 icaltimezone* BuiltinZone(const std::string& name) {
-    if (name.empty()) {
+    if (!IsZoneName(name)) {
         return nullptr;
     }
     if (name == "UTC" || name == "Etc/UTC" || name == "GMT") {
         return icaltimezone_get_utc_timezone();
     }
     return icaltimezone_get_builtin_timezone(name.c_str());
+}
+
+// A zone the system database knows by the TZID: its own name, a Windows name, or the name after
+// a prefix that libical and others put before it ("/freeassociation.sourceforge.net/Tzfile/",
+// "/mozilla.org/20070129_1/").
+icaltimezone* DatabaseZone(const std::string& tzid, const WindowsZoneMap& windowsZones) {
+    if (icaltimezone* zone = BuiltinZone(tzid)) {
+        return zone;
+    }
+    if (windowsZones) {
+        if (icaltimezone* zone = BuiltinZone(windowsZones(tzid))) {
+            return zone;
+        }
+    }
+    if (tzid.empty() || tzid.front() != '/') {
+        return nullptr;
+    }
+    for (std::size_t slash = tzid.find('/', 1); slash != std::string::npos;
+         slash = tzid.find('/', slash + 1)) {
+        if (icaltimezone* zone = BuiltinZone(tzid.substr(slash + 1))) {
+            return zone;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -93,13 +124,12 @@ icaltimezone* ZoneSet::fromFile(const std::string& tzid, icalcomponent* calendar
 
 icaltimezone* ZoneSet::resolve(const std::string& tzid, icalcomponent* calendar,
                                const WindowsZoneMap& windowsZones) {
-    if (icaltimezone* zone = fromFile(tzid, calendar)) {
+    // The database holds every year of a zone; a file's VTIMEZONE often only those near the
+    // time it was written, and older events would be read with the wrong offset.
+    if (icaltimezone* zone = DatabaseZone(tzid, windowsZones)) {
         return zone;
     }
-    if (icaltimezone* zone = BuiltinZone(tzid)) {
-        return zone;
-    }
-    return windowsZones ? BuiltinZone(windowsZones(tzid)) : nullptr;
+    return fromFile(tzid, calendar);
 }
 
 } // namespace tavrene

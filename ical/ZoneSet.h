@@ -1,7 +1,8 @@
 #pragma once
-// The time zones of one calendar's files, found by TZID: the file's own VTIMEZONE, else the
-// system's zone database by that name (libical's built-in zones, read from /usr/share/zoneinfo),
-// else a Windows zone name ("Tokyo Standard Time") mapped to its IANA zone by the caller.
+// The time zones of one calendar's files, found by TZID: the system's zone database (libical's
+// built-in zones, read from /usr/share/zoneinfo) by that name, by a Windows zone name ("Tokyo
+// Standard Time") mapped to its IANA zone by the caller, or by the name after a "/vendor/…/"
+// prefix; else the file's own VTIMEZONE, for custom zones.
 // Zones from files are owned here and shared by every event that uses them; a VTIMEZONE that
 // is written twice the same way is kept once.
 

@@ -1,5 +1,5 @@
 // The real program meeting what would end it inside a library: a calendar nested deeper than
-// libical's stack allows, a Qt platform Qt has no plugin for.
+// libical's stack allows, a Qt platform Qt has no plugin for, rules without end.
 
 #include "CommandLineFixture.h"
 
@@ -40,6 +40,43 @@ TEST_F(CommandLineTest, AFileNestedTooDeeplyIsSkippedAndCounted) {
     EXPECT_EQ(
         outcome.err,
         QStringLiteral("tavrene: '%1': skipped 2 unreadable files and 0 events\n").arg(folder));
+}
+
+// Every occurrence of a long span is listed; only a runaway rule stops at the bound, and says so.
+TEST_F(CommandLineTest, ALongAgendaListsEveryOccurrenceAndARunawayRuleStopsWithALine) {
+    const QString folder = dir_.filePath(QStringLiteral("calendars/club"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto write = [&folder](const char* uid, const char* lines) {
+        QFile file(folder + u'/' + QLatin1String(uid) + QStringLiteral(".ics"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n"
+                              "BEGIN:VEVENT\r\nDTSTAMP:20260101T000000Z\r\nUID:") +
+                   uid + "\r\nSUMMARY:" + uid + "\r\n" + lines + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    };
+    write("daily", "DTSTART;VALUE=DATE:20100101\r\nRRULE:FREQ=DAILY\r\n");
+    write("weekdays", "DTSTART;TZID=Asia/Tokyo:20200106T090000\r\nDURATION:PT30M\r\n"
+                      "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR\r\n");
+    extraEnv_.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+    const Outcome years =
+        run({"--agenda", "--tsv", "--months", "2010-01..2030-12", "--calendar", folder});
+    EXPECT_EQ(years.exitCode, 0);
+    EXPECT_TRUE(years.err.isEmpty()) << years.err.toStdString();
+    // 7,670 days of 2010-2030, and the weekdays from 6 January 2020 to the end of 2030.
+    EXPECT_EQ(years.out.count(QStringLiteral("\tdaily\tclub\n")), 7670);
+    EXPECT_EQ(years.out.count(QStringLiteral("\tweekdays\tclub\n")), 2867);
+    EXPECT_TRUE(
+        years.out.endsWith(QStringLiteral("2030-12-31\t2031-01-01\tdaily\tclub\n"
+                                          "2030-12-31T09:00\t2030-12-31T09:30\tweekdays\tclub\n")));
+
+    write("seconds", "DTSTART:20270301T000000Z\r\nRRULE:FREQ=SECONDLY\r\n");
+    const Outcome month = run({"--agenda", "--tsv", "--months", "2027-03", "--calendar", folder});
+    EXPECT_EQ(month.exitCode, 0);
+    EXPECT_EQ(month.out.count(QStringLiteral("\tseconds\tclub\n")), 100000);
+    EXPECT_EQ(month.out.count(QStringLiteral("\tdaily\tclub\n")), 31);
+    EXPECT_EQ(month.err,
+              QStringLiteral("tavrene: '%1': the event 'seconds' reached the expansion limit and "
+                             "is shown in part\n")
+                  .arg(folder));
 }
 
 // Qt ended the program with an abort for a platform it has no plugin for; a name with options

@@ -40,14 +40,29 @@ END:VTIMEZONE
 """
 
 
+
+PREFIX_FROM_FILE = ("reads a prefixed TZID from the file's VTIMEZONE, whose last change (to +02:00 "
+                    "in 2019) never ends; the name after the prefix is a zone the database knows, "
+                    "whose December is +01:00")
+
+
+def short_berlin(tzid):
+    """Berlin as some feeds write it: only the changes of autumn 2018 and spring 2019."""
+    return ("BEGIN:VTIMEZONE\nTZID:%s\nBEGIN:STANDARD\nDTSTART:20181028T030000\n"
+            "TZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nTZNAME:CET\nEND:STANDARD\nBEGIN:DAYLIGHT\n"
+            "DTSTART:20190331T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nTZNAME:CEST\n"
+            "END:DAYLIGHT\nEND:VTIMEZONE\n" % tzid)
+
+
 def event(uid, *lines):
     return "\n".join(["BEGIN:VEVENT", "UID:" + uid, "DTSTAMP:20260101T000000Z", *lines,
                       "END:VEVENT"]) + "\n"
 
 
 # name: (TZ, months, {file: text without the VCALENDAR lines}, notes)
-# notes: {"khal" or "rie": (why it departs, the lines the RFC's answer has that the reader's
-# lacks)}; None for those lines when the reader cannot read the case at all.
+# notes: {"khal" or "rie": (why it departs, the lines the right answer has that the reader's
+# lacks[, the reader's lines it does not have])}; None for the lines when the reader cannot read
+# the case at all.
 CASES = {
     "weekly_byday_across_dst_system_zone": ("Asia/Tokyo", "2027-03", {
         "standup.ics": event("standup", "DTSTART;TZID=America/New_York:20270301T100000",
@@ -160,6 +175,81 @@ CASES = {
                              "DTEND;TZID=Eastern Standard Time:20270310T110000",
                              "SUMMARY:Windows zone"),
     }, {}),
+    # The zone database holds the years the file's VTIMEZONE leaves out.
+    "zone_covering_some_years": ("Asia/Tokyo", "2016-12", {
+        "old.ics": short_berlin("Europe/Berlin")
+        + event("old", "DTSTART;TZID=Europe/Berlin:20161203T140000",
+                "DTEND;TZID=Europe/Berlin:20161203T160000", "SUMMARY:Before the file's zone"),
+        "windows.ics": short_berlin("W. Europe Standard Time")
+        + event("windows", "DTSTART;TZID=W. Europe Standard Time:20161205T140000",
+                "DTEND;TZID=W. Europe Standard Time:20161205T150000", "SUMMARY:Windows name"),
+        "custom.ics": "BEGIN:VTIMEZONE\nTZID:Office\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
+        "TZOFFSETFROM:+0530\nTZOFFSETTO:+0530\nEND:STANDARD\nEND:VTIMEZONE\n"
+        + event("custom", "DTSTART;TZID=Office:20161207T140000", "DTEND;TZID=Office:20161207T150000",
+                "SUMMARY:Custom zone"),
+    }, {}),
+    "zone_with_vendor_prefix": ("Asia/Tokyo", "2023-12", {
+        "prefixed.ics": short_berlin("/freeassociation.sourceforge.net/Tzfile/Europe/Berlin")
+        + event("prefixed",
+                "DTSTART;TZID=/freeassociation.sourceforge.net/Tzfile/Europe/Berlin:20231201T140000",
+                "DTEND;TZID=/freeassociation.sourceforge.net/Tzfile/Europe/Berlin:20231201T150000",
+                "SUMMARY:Prefixed"),
+    }, {reader: (PREFIX_FROM_FILE, ["2023-12-01T22:00\t2023-12-01T23:00\tPrefixed"],
+                 ["2023-12-01T21:00\t2023-12-01T22:00\tPrefixed"]) for reader in ("rie", "khal")}),
+    # Google and Apple name the calendar's zone in the header and may write times floating.
+    "floating_in_calendar_zone": ("Asia/Tokyo", "2027-03", {
+        "match.ics": "X-WR-TIMEZONE:Europe/Brussels\n"
+        + event("match", "DTSTART:20270303T210000", "DTEND:20270303T230000",
+                "RRULE:FREQ=WEEKLY;COUNT=4", "EXDATE:20270310T210000", "SUMMARY:Match"),
+        "day.ics": "X-WR-TIMEZONE:Pacific/Kiritimati\n"
+        + event("day", "DTSTART;VALUE=DATE:20270312", "DTEND;VALUE=DATE:20270313",
+                "SUMMARY:All day"),
+        "plain.ics": event("plain", "DTSTART:20270314T210000", "DTEND:20270314T220000",
+                           "SUMMARY:No header"),
+    }, {"khal": ("ignores X-WR-TIMEZONE and reads floating times where the reader is (RFC 5545 "
+                 "3.3.5); the extension that Google and Apple write names the zone they are meant "
+                 "in, as their import and recurring-ical-events read it",
+                 ["2027-03-%02dT05:00\t2027-03-%02dT07:00\tMatch" % (d, d) for d in (4, 18, 25)],
+                 ["2027-03-%02dT21:00\t2027-03-%02dT23:00\tMatch" % (d, d) for d in (3, 17, 24)])}),
+    # One UID written more than once in a calendar: one master and one override per instance,
+    # the highest SEQUENCE, then the latest LAST-MODIFIED, then DTSTAMP, then the last read.
+    "one_uid_written_twice": ("Asia/Tokyo", "2027-03", {
+        "edited.ics": event("edited", "SEQUENCE:3", "DTSTART;TZID=Asia/Tokyo:20270302T100000",
+                            "DTEND;TZID=Asia/Tokyo:20270302T110000", "RRULE:FREQ=WEEKLY;COUNT=4",
+                            "EXDATE;TZID=Asia/Tokyo:20270309T100000",
+                            "RDATE;TZID=Asia/Tokyo:20270311T100000", "SUMMARY:Edited")
+        + event("edited", "SEQUENCE:1", "DTSTART;TZID=Asia/Tokyo:20270302T100000",
+                "DTEND;TZID=Asia/Tokyo:20270302T110000", "RRULE:FREQ=WEEKLY;COUNT=4",
+                "SUMMARY:Before the edit"),
+        "moved.ics": event("moved", "DTSTART;TZID=Asia/Tokyo:20270315T090000",
+                           "DTEND;TZID=Asia/Tokyo:20270315T093000", "RRULE:FREQ=DAILY;COUNT=5",
+                           "LAST-MODIFIED:20260101T000000Z", "SUMMARY:Daily")
+        + event("moved", "RECURRENCE-ID;TZID=Asia/Tokyo:20270317T090000",
+                "DTSTART;TZID=Asia/Tokyo:20270317T150000", "DTEND;TZID=Asia/Tokyo:20270317T153000",
+                "SUMMARY:Daily moved")
+        + event("moved", "DTSTART;TZID=Asia/Tokyo:20270315T090000",
+                "DTEND;TZID=Asia/Tokyo:20270315T093000", "RRULE:FREQ=DAILY;COUNT=5",
+                "EXDATE;TZID=Asia/Tokyo:20270317T090000", "LAST-MODIFIED:20260301T000000Z",
+                "SUMMARY:Daily"),
+        "twice.ics": event("twice", "DTSTART;TZID=Asia/Tokyo:20270322T120000",
+                           "DTEND;TZID=Asia/Tokyo:20270322T130000", "RRULE:FREQ=DAILY;COUNT=3",
+                           "SUMMARY:Lunch")
+        + event("twice", "SEQUENCE:2", "RECURRENCE-ID;TZID=Asia/Tokyo:20270323T120000",
+                "DTSTART;TZID=Asia/Tokyo:20270323T160000", "DTEND;TZID=Asia/Tokyo:20270323T170000",
+                "SUMMARY:Lunch late")
+        + event("twice", "SEQUENCE:1", "RECURRENCE-ID;TZID=Asia/Tokyo:20270323T120000",
+                "DTSTART;TZID=Asia/Tokyo:20270323T140000", "DTEND;TZID=Asia/Tokyo:20270323T150000",
+                "SUMMARY:Lunch later"),
+    }, {"rie": ("expands every master of a UID and keeps the first at each start, so an instance "
+                "the newer copy left out stays; RFC 5545 3.8.4.7 makes a UID one item and 3.8.7.4 "
+                "with RFC 5546 2.1.5 makes the highest SEQUENCE, then DTSTAMP, the current copy",
+                [], ["2027-03-09T10:00\t2027-03-09T11:00\tBefore the edit"]),
+        "khal": ("keeps the copy it reads last, whatever its SEQUENCE; RFC 5545 3.8.7.4 with RFC "
+                 "5546 2.1.5 makes the highest SEQUENCE, then DTSTAMP, the current copy",
+                 ["2027-03-%02dT10:00\t2027-03-%02dT11:00\tEdited" % (d, d)
+                  for d in (2, 11, 16, 23)] + ["2027-03-23T16:00\t2027-03-23T17:00\tLunch late"],
+                 ["2027-03-%02dT10:00\t2027-03-%02dT11:00\tBefore the edit" % (d, d)
+                  for d in (2, 9, 11, 16, 23)] + ["2027-03-23T14:00\t2027-03-23T15:00\tLunch later"])}),
     "crossing_midnight": ("Asia/Tokyo", "2027-03", {
         "late.ics": event("late", "DTSTART;TZID=Asia/Tokyo:20270310T230000",
                           "DTEND;TZID=Asia/Tokyo:20270311T013000", "SUMMARY:Late"),
@@ -328,13 +418,13 @@ def main():
             for reader, theirs in readers.items():
                 expected = theirs
                 if reader in notes:
-                    why, missing = notes[reader]
+                    why, missing, *wrong = notes[reader]
                     print("   %s departs: %s" % (reader, why))
                     if missing is None:
                         continue
                     if not set(missing).isdisjoint(theirs):
                         print("   %s now agrees with RFC 5545 here" % reader)
-                    expected = sorted(set(theirs) | set(missing))
+                    expected = sorted((set(theirs) - set(*wrong)) | set(missing))
                 if ours != expected:
                     failures.append("%s: tavrene and %s differ\n  tavrene:\n    %s\n  %s:\n    %s"
                                     % (name, reader, "\n    ".join(ours), reader,

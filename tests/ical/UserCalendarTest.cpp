@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -243,10 +244,10 @@ TEST_F(UserCalendarTest, RulesThatWouldRunForeverStopAtTheirLimits) {
         bool limited;
     };
     const Case cases[] = {
-        {"FREQ=SECONDLY", "20270301T000000Z", 1000, true},
-        {"FREQ=SECONDLY", "20200101T000000Z", 1000, true},
+        {"FREQ=SECONDLY", "20270301T000000Z", 100000, true},
+        {"FREQ=SECONDLY", "20200101T000000Z", 100000, true},
         {"FREQ=SECONDLY;COUNT=1000000", "20200101T000000Z", 0, true},
-        {"FREQ=SECONDLY;COUNT=1000000", "20270301T000000Z", 1000, true},
+        {"FREQ=SECONDLY;COUNT=1000000", "20270301T000000Z", 100000, true},
         {"FREQ=DAILY;COUNT=1000000", "19900101T000000Z", 31, false},
         {"FREQ=DAILY;COUNT=5", "20270329T000000Z", 3, false},
         // Never matching: only DTSTART, which is always an instance.
@@ -270,8 +271,79 @@ TEST_F(UserCalendarTest, RulesThatWouldRunForeverStopAtTheirLimits) {
         } else {
             EXPECT_EQ(march.size(), c.occurrences) << c.rule << " from " << c.start;
         }
-        EXPECT_EQ(report.limitedEvents, c.limited ? 1 : 0) << c.rule << " from " << c.start;
+        ASSERT_EQ(report.limitedEvents.size(), c.limited ? 1u : 0u)
+            << c.rule << " from " << c.start;
+        if (c.limited) {
+            EXPECT_EQ(report.limitedEvents[0].summary, "R");
+        }
     }
+}
+
+// One UID written more than once: one master and one override per instance, the newest by
+// SEQUENCE, then LAST-MODIFIED, then DTSTAMP, then the last read.
+TEST_F(UserCalendarTest, OneCopyOfAnItemWrittenTwiceIsShown) {
+    const struct {
+        const char* what;
+        const char* first;  // revision lines of the copy read first, summary "First"
+        const char* second; // of the copy read second, summary "Second"
+        const char* stamp;  // DTSTAMP of the first copy; the second's is 20260101T000000Z
+        const char* shown;
+    } cases[] = {
+        {"sequence", "SEQUENCE:3\r\n", "SEQUENCE:1\r\n", "20200101T000000Z", "First"},
+        {"sequence before modified", "SEQUENCE:2\r\nLAST-MODIFIED:20200101T000000Z\r\n",
+         "SEQUENCE:1\r\nLAST-MODIFIED:20250101T000000Z\r\n", "20260101T000000Z", "First"},
+        {"modified before stamp", "LAST-MODIFIED:20250101T000000Z\r\n",
+         "LAST-MODIFIED:20200101T000000Z\r\n", "20200101T000000Z", "First"},
+        {"modified or none", "", "LAST-MODIFIED:20200101T000000Z\r\n", "20300101T000000Z",
+         "Second"},
+        {"stamp", "", "", "20300101T000000Z", "First"},
+        {"reading order", "", "", "20260101T000000Z", "Second"},
+    };
+    const auto copy = [](const std::string& revision, const std::string& stamp,
+                         const std::string& summary) {
+        const std::string body =
+            revision + "DTSTART;VALUE=DATE:20270301\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:" + summary +
+            "\r\n";
+        return "BEGIN:VEVENT\r\nUID:u\r\nDTSTAMP:" + stamp + "\r\n" + body + "END:VEVENT\r\n";
+    };
+    // The same override written twice: shown once, on the 10th instead of the 8th.
+    const std::string moved = Event("u", "RECURRENCE-ID;VALUE=DATE:20270308\r\n"
+                                         "DTSTART;VALUE=DATE:20270310\r\nSUMMARY:Moved\r\n");
+    for (const auto& c : cases) {
+        const UserCalendar calendar =
+            ReadUserCalendarText(Calendar(copy(c.first, c.stamp, "First") + moved +
+                                          copy(c.second, "20260101T000000Z", "Second") + moved),
+                                 "dup", {});
+        EXPECT_EQ(calendar.eventCount, 1) << c.what;
+        std::vector<std::string> shown;
+        for (const Occurrence& occurrence : March2027({calendar})) {
+            shown.push_back(occurrence.summary);
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{c.shown, "Moved", c.shown, c.shown, c.shown}))
+            << c.what;
+    }
+}
+
+// Copies split over the files of one calendar are joined; two calendars are never merged.
+TEST_F(UserCalendarTest, CopiesJoinWithinACalendarOnly) {
+    const std::string older = Calendar(Event("u", "SEQUENCE:1\r\nDTSTART;VALUE=DATE:20270301\r\n"
+                                                  "RRULE:FREQ=DAILY;COUNT=3\r\nSUMMARY:Old\r\n"));
+    const std::string newer = Calendar(
+        Event("u", "SEQUENCE:2\r\nDTSTART;VALUE=DATE:20270301\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"
+                   "EXDATE;VALUE=DATE:20270302\r\nSUMMARY:New\r\n"));
+    write(root_ / "c" / "work" / "b.ics", older);
+    write(root_ / "c" / "work" / "a.ics", newer);
+    write(root_ / "c" / "home" / "a.ics", older);
+    const std::vector<UserCalendar> calendars = read(root_ / "c");
+    ASSERT_EQ(calendars.size(), 2u);
+    std::vector<std::string> shown;
+    for (const Occurrence& occurrence : March2027(calendars)) {
+        shown.push_back(calendars[occurrence.calendar].name + ":" + occurrence.summary + "@" +
+                        std::to_string(FirstDayOf(occurrence) - DayOfDate(2027, 3, 1) + 1));
+    }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"home:Old@1", "home:Old@2", "home:Old@3",
+                                               "work:New@1", "work:New@3"}));
 }
 
 // Closing the window sets the flag while a large calendar is read: the read stops after the
