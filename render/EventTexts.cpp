@@ -90,10 +90,15 @@ std::u16string EventSpanText(const Occurrence& occurrence) {
 
 std::u16string EventsTipText(const PageEvents& events, const std::vector<const Occurrence*>& day) {
     std::u16string text;
-    for (const Occurrence* occurrence : day) {
+    for (std::size_t i = 0; i < day.size(); ++i) {
         if (!text.empty()) {
             text += u'\n';
         }
+        if (i == kMostListedEvents && day.size() > kMostListedEvents + 1) {
+            text += MoreEventsText(static_cast<int>(day.size() - i));
+            break;
+        }
+        const Occurrence* occurrence = day[i];
         text += EventSpanText(*occurrence) + u" " + EventTitle(*occurrence);
         const std::u16string location = OneLine(Utf16(occurrence->location));
         if (!location.empty()) {
@@ -112,6 +117,9 @@ std::u16string EventsDescription(const std::vector<const Occurrence*>& onDay, st
     }
     std::u16string text = u"予定 " + Decimal(static_cast<std::int64_t>(onDay.size())) + u" 件: ";
     for (std::size_t i = 0; i < onDay.size(); ++i) {
+        if (i == kMostListedEvents && onDay.size() > kMostListedEvents + 1) {
+            return text + u"、" + MoreEventsText(static_cast<int>(onDay.size() - i));
+        }
         text += (i > 0 ? u"、" : u"") + EventLineText(*onDay[i], day);
     }
     return text;

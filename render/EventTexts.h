@@ -5,6 +5,7 @@
 #include "ical/Occurrence.h"
 #include "ical/PageEvents.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ std::u16string MoreEventsText(int count);
 // for one all-day day, 「3月1日〜3月3日」 for several, 「3月1日 22:00〜3月2日 6:00」 for a timed
 // event over several days.
 std::u16string EventSpanText(const Occurrence& occurrence);
+
+// A day lists its first events in the tip and in what a screen reader hears, and counts the rest
+// (「ほか N 件」): a rule that repeats every minute would otherwise make a tip taller than any
+// screen.
+inline constexpr std::size_t kMostListedEvents = 30;
 
 // The tip's lines for a day's events, one an event: 「9:30〜10:30 歯医者（駅前）［仕事］」.
 std::u16string EventsTipText(const PageEvents& events, const std::vector<const Occurrence*>& day);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -208,6 +209,39 @@ TEST(EventTextsTest, LinesAndSpans) {
     }
     EXPECT_EQ(MoreEventsText(3), u"ほか 3 件");
     EXPECT_EQ(EventsDescription({}, day), u"");
+}
+
+// A rule repeating every minute gives a day hundreds of events: the tip and the spoken words
+// list the first ones and count the rest; one more than the list holds is still listed.
+TEST(EventTextsTest, ADayOfManyEventsListsTheFirstAndCountsTheRest) {
+    const std::int64_t day = DayOfDate(2027, 3, 3);
+    const struct {
+        int count;
+        int listed;
+    } cases[] = {{3, 3}, {31, 31}, {32, 30}, {1440, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::vector<Occurrence> store;
+        for (int i = 0; i < c.count; ++i) {
+            store.push_back(Timed(day, i, i + 1, "分"));
+        }
+        std::vector<const Occurrence*> onDay;
+        for (const Occurrence& occurrence : store) {
+            onDay.push_back(&occurrence);
+        }
+        const std::u16string rest =
+            c.listed < c.count ? MoreEventsText(c.count - c.listed) : std::u16string();
+        const std::u16string tip = EventsTipText(PageEvents{}, onDay);
+        const auto tipLines = std::count(tip.begin(), tip.end(), u'\n') + 1;
+        EXPECT_EQ(tipLines, c.listed + (rest.empty() ? 0 : 1));
+        const std::u16string said = EventsDescription(onDay, day);
+        EXPECT_EQ(std::count(said.begin(), said.end(), u'、') + 1,
+                  c.listed + (rest.empty() ? 0 : 1));
+        if (!rest.empty()) {
+            EXPECT_TRUE(tip.ends_with(u"\n" + rest));
+            EXPECT_TRUE(said.ends_with(u"、" + rest));
+        }
+    }
 }
 
 // WCAG's contrast of a colour against white.
