@@ -3,13 +3,10 @@
 #include "access/PageCursor.h"
 #include "daysearch/TDaySearchForm.h"
 #include "platform/ErrorMessage.h"
-#include "platform/Messages.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
-
-#include <new>
 
 namespace tavrene {
 
@@ -27,13 +24,11 @@ DaySearchCommand::DaySearchCommand(const Controls& controls, QObject* parent)
 
 void DaySearchCommand::open() {
     if (form_ == nullptr) {
-        try {
-            form_ = new TDaySearchForm(controls_.window, controls_.today);
-        } catch (const std::bad_alloc&) {
-            form_ = nullptr;
-            ShowErrorMessage(controls_.window, MemoryAbortMessage());
+        // Made once and kept, with the choices the user made.
+        if (!RunReportingMemory(controls_.window, [this] {
+                form_ = new TDaySearchForm(controls_.window, controls_.today);
+            }))
             return;
-        }
         connect(form_, &TDaySearchForm::dayChosen, this, &DaySearchCommand::showDay);
     }
     form_->show();
