@@ -18,10 +18,10 @@ namespace tavrene {
 const int kFirstSearchDay = DayNumber(1970, 1, 1);
 const int kLastSearchDay = DayNumber(2050, 12, 31);
 
-namespace {
+const std::array<std::u16string_view, 7> WeekdayNames = {u"日", u"月", u"火", u"水",
+                                                         u"木", u"金", u"土"};
 
-constexpr std::array<std::u16string_view, 7> kWeekdayNames = {u"日", u"月", u"火", u"水",
-                                                              u"木", u"金", u"土"};
+namespace {
 
 std::chrono::year_month_day DateOf(int dayNumber) {
     using namespace std::chrono;
@@ -109,7 +109,7 @@ std::vector<FoundDay> FindDays(const DayQuery& query) {
 }
 
 std::u16string_view WeekdayName(int weekday) {
-    return kWeekdayNames[static_cast<std::size_t>(((weekday % 7) + 7) % 7)];
+    return WeekdayNames[static_cast<std::size_t>(((weekday % 7) + 7) % 7)];
 }
 
 std::u16string FoundDayText(const FoundDay& day, const DayQuery& query) {

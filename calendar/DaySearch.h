@@ -4,6 +4,7 @@
 
 #include "calendar/Senjitsu.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ std::vector<FoundDay> FindDays(const DayQuery& query);
 // 「2027年4月10日(土) 大安 一粒万倍日 天赦日」: the 選日 in SenjitsuNames' order, then the
 // 直 and the 宿 when the query asks for them, then the holiday's name.
 std::u16string FoundDayText(const FoundDay& day, const DayQuery& query);
+
+// 日 .. 土, as the page heads its columns.
+extern const std::array<std::u16string_view, 7> WeekdayNames;
 
 // 日 .. 土 for weekday 0 .. 6.
 std::u16string_view WeekdayName(int weekday);

@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <span>
@@ -19,8 +20,8 @@ namespace tavrene {
 
 namespace {
 
-constexpr std::u16string_view kWeekdayNames[] = {u"日", u"月", u"火", u"水",
-                                                 u"木", u"金", u"土", u"祝"};
+// A national holiday, a substitute or a citizens' holiday, beside the weekdays.
+constexpr std::u16string_view kHolidayName[] = {u"祝"};
 
 struct Options {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
@@ -203,7 +204,8 @@ std::optional<CommandRequest> ParseSpan(CommandRequest& request, const QCommandL
 std::optional<CommandRequest> ParseChoices(CommandRequest& request,
                                            const QCommandLineParser& parser, const Options& o) {
     NameList weekdays;
-    weekdays.add(kWeekdayNames);
+    weekdays.add(WeekdayNames);
+    weekdays.add(kHolidayName, static_cast<unsigned>(std::countr_zero(unsigned{kHolidayBit})));
     NameList rokuyo;
     rokuyo.add(RokuyoNames);
     NameList choku;
