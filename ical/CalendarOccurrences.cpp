@@ -71,12 +71,16 @@ std::vector<Occurrence> OccurrencesInDays(const std::vector<UserCalendar>& calen
         if (!calendars[c].events) {
             continue;
         }
-        for (const EventSeries& series : calendars[c].events->series) {
+        const EventStore& store = *calendars[c].events;
+        for (std::size_t s = 0; s < store.series.size(); ++s) {
+            const EventSeries& series = store.series[s];
             instances.clear();
-            const bool limited = ExpandSeries(series, window, limits, instances);
-            if (limited && report != nullptr) {
-                report->limitedEvents.push_back(
-                    LimitedEvent{static_cast<std::uint32_t>(c), series.master.summary});
+            if (ExpandSeries(series, window, limits, instances)) {
+                store.noteLimited(s);
+                if (report != nullptr) {
+                    report->limitedEvents.push_back(
+                        LimitedEvent{static_cast<std::uint32_t>(c), series.master.summary});
+                }
             }
             for (const AxisInstance& instance : instances) {
                 Occurrence occurrence = ShownOccurrence(instance, static_cast<std::uint32_t>(c));

@@ -45,7 +45,7 @@ icaltimetype PlaceTime(icaltimetype time, icalproperty* property, const EventCon
 }
 
 std::int64_t UtcOf(const icaltimetype& time) {
-    return static_cast<std::int64_t>(icaltime_as_timet_with_zone(time, time.zone));
+    return ZonedSeconds(time, time.zone);
 }
 
 // DTEND's distance from DTSTART: whole days for a date, seconds otherwise.

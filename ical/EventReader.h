@@ -7,9 +7,10 @@
 
 namespace tavrene {
 
-// The years a time may lie in: wide enough for any birthday or far plan, narrow enough that
-// libical's zone tables and day arithmetic stay in range.
-inline constexpr int kFirstReadYear = 1800;
+// The years a time may lie in: wide enough for any birthday (address books write 1604 for a
+// year not known) or far plan, from the first whole year of the Gregorian calendar, before
+// which programs count days differently.
+inline constexpr int kFirstReadYear = 1583;
 inline constexpr int kLastReadYear = 2400;
 
 struct EventContext {

@@ -34,17 +34,32 @@ icaltimetype TimeOfWallSeconds(std::int64_t seconds, bool asDate) {
     return time;
 }
 
+std::int64_t ZonedSeconds(icaltimetype time, const icaltimezone* zone) {
+    time.is_date = 0;
+    auto* placed = const_cast<icaltimezone*>(zone);
+    const std::int64_t guess = static_cast<std::int64_t>(icaltime_as_timet_with_zone(time, placed));
+    const std::int64_t wall = WallSeconds(time);
+    if (zone == nullptr ||
+        WallSeconds(icaltime_from_timet_with_zone(static_cast<time_t>(guess), 0, placed)) == wall) {
+        return guess;
+    }
+    // A wall-clock time the zone skips (the hour clocks spring forward over) is read with the
+    // offset in force before the change, which puts it the gap's length later: RFC 5545 reads
+    // it so, and libical's recurrence iterator makes such instances that way.
+    const std::int64_t dayBefore = guess - 86400;
+    const std::int64_t offsetBefore =
+        WallSeconds(icaltime_from_timet_with_zone(static_cast<time_t>(dayBefore), 0, placed)) -
+        dayBefore;
+    return wall - offsetBefore;
+}
+
 std::int64_t InstanceKey(const icaltimetype& time, const EventInstance& master) {
     if (master.kind != TimeKind::Zoned) {
         // A date-time id on an all-day series names its date.
         const std::int64_t wall = WallSeconds(time);
         return master.kind == TimeKind::Date ? wall - wall % 86400 : wall;
     }
-    icaltimetype placed = time;
-    placed.is_date = 0;
-    const icaltimezone* zone = time.zone != nullptr ? time.zone : master.start.zone;
-    return static_cast<std::int64_t>(
-        icaltime_as_timet_with_zone(placed, const_cast<icaltimezone*>(zone)));
+    return ZonedSeconds(time, time.zone != nullptr ? time.zone : master.start.zone);
 }
 
 } // namespace tavrene

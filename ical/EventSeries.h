@@ -34,6 +34,7 @@ struct EventInstance {
 struct EventOverride {
     std::int64_t recurrenceKey = 0; // InstanceKey of the instance it replaces
     bool cancelled = false;
+    bool thisAndFuture = false; // RANGE=THISANDFUTURE: the later instances change alike
     EventInstance instance;
 };
 
@@ -70,6 +71,10 @@ inline constexpr int kCountMarkSpacing = 256;
 // Seconds on the axis the series is compared on: UTC for Zoned, wall-clock for Floating and
 // Date. A floating or date value on a zoned series is read in the series's zone.
 std::int64_t InstanceKey(const icaltimetype& time, const EventInstance& master);
+
+// UTC seconds of a wall-clock time in a zone (UTC when zone is null); a time the zone skips
+// lies the gap's length later.
+std::int64_t ZonedSeconds(icaltimetype time, const icaltimezone* zone);
 
 // Wall-clock seconds since 1970-01-01 of the date and time as written.
 std::int64_t WallSeconds(const icaltimetype& time);

@@ -1,10 +1,13 @@
 #pragma once
 // What one calendar holds once read: its series and the zones they point into. Internal to
-// ical/; never changed after reading, so readers on several threads may share it.
+// ical/; never changed after reading but for the note of series cut short, which is guarded,
+// so readers on several threads may share it.
 
 #include "ical/EventSeries.h"
 #include "ical/ZoneSet.h"
 
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace tavrene {
@@ -12,6 +15,21 @@ namespace tavrene {
 struct EventStore {
     ZoneSet zones; // first: the series point into it
     std::vector<EventSeries> series;
+
+    // The series (by index) whose expansion stopped at a limit in a span asked for so far;
+    // spans are expanded on several threads.
+    void noteLimited(std::size_t index) const {
+        const std::lock_guard lock(limitedMutex_);
+        limited_.insert(index);
+    }
+    std::set<std::size_t> limited() const {
+        const std::lock_guard lock(limitedMutex_);
+        return limited_;
+    }
+
+  private:
+    mutable std::mutex limitedMutex_;
+    mutable std::set<std::size_t> limited_;
 };
 
 } // namespace tavrene

@@ -1,6 +1,7 @@
 #include "ical/RecurrenceExpander.h"
 
 #include "ical/EventReader.h"
+#include "ical/RuleIterator.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,18 +10,11 @@ namespace tavrene {
 
 namespace {
 
-struct IteratorDeleter {
-    void operator()(icalrecur_iterator* iterator) const { icalrecur_iterator_free(iterator); }
-};
-using Iterator = std::unique_ptr<icalrecur_iterator, IteratorDeleter>;
-
 std::int64_t AxisOf(const icaltimetype& time, TimeKind kind, const icaltimezone* zone) {
     if (kind != TimeKind::Zoned) {
         return WallSeconds(time);
     }
-    icaltimetype placed = time;
-    placed.is_date = 0;
-    return static_cast<std::int64_t>(icaltime_as_timet_with_zone(placed, zone));
+    return ZonedSeconds(time, zone);
 }
 
 std::int64_t WindowFrom(const AxisWindow& window, TimeKind kind) {
@@ -67,19 +61,6 @@ icalrecurrencetype NormalisedRule(icalrecurrencetype rule, const EventInstance& 
     return rule;
 }
 
-std::int64_t SubDailyUnit(icalrecurrencetype_frequency frequency) {
-    switch (frequency) {
-    case ICAL_SECONDLY_RECURRENCE:
-        return 1;
-    case ICAL_MINUTELY_RECURRENCE:
-        return 60;
-    case ICAL_HOURLY_RECURRENCE:
-        return 3600;
-    default:
-        return 0;
-    }
-}
-
 // Whether a rule filters or expands its instances with BY parts: without them every step of
 // the iterator is an instance.
 bool HasByParts(const icalrecurrencetype& rule) {
@@ -94,27 +75,28 @@ bool HasByParts(const icalrecurrencetype& rule) {
     return false;
 }
 
-// The wall-clock time of an axis value in the series's zone.
-icaltimetype TimeOnAxis(std::int64_t axis, const EventInstance& master) {
-    if (master.kind != TimeKind::Zoned) {
-        return TimeOfWallSeconds(axis, master.kind == TimeKind::Date);
-    }
-    icaltimetype time = icaltime_from_timet_with_zone(static_cast<time_t>(axis), 0,
-                                                      const_cast<icaltimezone*>(master.start.zone));
-    time.zone = master.start.zone;
-    return time;
-}
-
 class SeriesExpansion {
   public:
     SeriesExpansion(const EventSeries& series, const AxisWindow& window,
                     const ExpansionLimits& limits, std::vector<AxisInstance>& out)
-        : series_(series), master_(series.master), window_(window), limits_(limits), out_(out),
-          from_(WindowFrom(window, master_.kind)), to_(WindowTo(window, master_.kind)) {
+        : series_(series), master_(series.master), shown_(window), limits_(limits), out_(out) {
         for (const EventOverride& instance : series.overrides) {
             overridden_.push_back(instance.recurrenceKey);
+            if (instance.thisAndFuture) {
+                future_.push_back(&instance);
+            }
         }
         std::sort(overridden_.begin(), overridden_.end());
+        std::sort(future_.begin(), future_.end(),
+                  [](const EventOverride* a, const EventOverride* b) {
+                      return a->recurrenceKey < b->recurrenceKey;
+                  });
+        // Instances a THISANDFUTURE override moves may come from outside the window.
+        const std::int64_t reach = FutureReach(future_);
+        window_ = AxisWindow{window.wallFrom - reach, window.wallTo + reach, window.utcFrom - reach,
+                             window.utcTo + reach};
+        from_ = WindowFrom(window_, master_.kind);
+        to_ = WindowTo(window_, master_.kind);
     }
 
     bool run() {
@@ -134,9 +116,12 @@ class SeriesExpansion {
                                    return a.start == b.start;
                                }),
                    out_.end());
+        if (!future_.empty()) {
+            applyFutureOverrides(first);
+        }
         for (const EventOverride& instance : series_.overrides) {
             if (!instance.cancelled) {
-                AddAlone(instance.instance, window_, out_);
+                AddAlone(instance.instance, shown_, out_);
             }
         }
         return limited_;
@@ -154,6 +139,53 @@ class SeriesExpansion {
     }
 
   private:
+    // How far a THISANDFUTURE override may move an instance on the axis, and its length.
+    static std::int64_t FutureReach(const std::vector<const EventOverride*>& future) {
+        std::int64_t reach = 0;
+        for (const EventOverride* instance : future) {
+            const EventInstance& moved = instance->instance;
+            const std::int64_t shift =
+                AxisOf(moved.start, moved.kind, moved.start.zone) - instance->recurrenceKey;
+            reach = std::max(reach, (shift < 0 ? -shift : shift) + (moved.length.days + 1) * 86400 +
+                                        moved.length.seconds);
+        }
+        return reach;
+    }
+
+    // A THISANDFUTURE override changes every later instance as it changed its own: the same
+    // shift of the start, its length and its texts, until the next such override (RFC 5545
+    // 3.8.4.4); one that cancels its instance cancels the later ones. Then only the instances
+    // in the window asked for stay.
+    void applyFutureOverrides(std::size_t first) {
+        const auto begin = out_.begin() + static_cast<std::ptrdiff_t>(first);
+        for (auto it = begin; it != out_.end(); ++it) {
+            const auto after = std::upper_bound(future_.begin(), future_.end(), it->start,
+                                                [](std::int64_t start, const EventOverride* o) {
+                                                    return start < o->recurrenceKey;
+                                                });
+            if (after == future_.begin()) {
+                continue;
+            }
+            const EventOverride& o = **(after - 1);
+            if (o.cancelled) {
+                it->end = it->start = INT64_MIN; // out of every window
+                continue;
+            }
+            const EventInstance& moved = o.instance;
+            const std::int64_t start = AxisOf(moved.start, moved.kind, moved.start.zone);
+            it->start += start - o.recurrenceKey;
+            it->end = it->start + AxisEnd(moved.start, moved.kind, moved.length, start) - start;
+            it->texts = &moved;
+        }
+        out_.erase(std::remove_if(begin, out_.end(),
+                                  [this](const AxisInstance& instance) {
+                                      return !Overlaps(instance.start, instance.end,
+                                                       WindowFrom(shown_, instance.kind),
+                                                       WindowTo(shown_, instance.kind));
+                                  }),
+                   out_.end());
+    }
+
     bool excluded(std::int64_t key, const icaltimetype& time) const {
         return std::binary_search(series_.exdateKeys.begin(), series_.exdateKeys.end(), key) ||
                std::binary_search(overridden_.begin(), overridden_.end(), key) ||
@@ -214,8 +246,8 @@ class SeriesExpansion {
         if (icaltime_is_null_time(rule.until) || icaltime_compare(rule.until, windowEnd) > 0) {
             rule.until = windowEnd;
         }
-        Iterator iterator(icalrecur_iterator_new(rule, master_.start));
-        if (!iterator) {
+        RuleIterator iterator(rule, master_);
+        if (!iterator.valid()) {
             return;
         }
         std::int64_t walkFrom = AxisOf(master_.start, master_.kind, master_.start.zone);
@@ -223,12 +255,11 @@ class SeriesExpansion {
         // with COUNT at the last instance marked before it, whose number is known.
         const std::int64_t skipTo = from_ - LongestLength(series_);
         int steps = 0;
-        if (count == 0 && skipTo > walkFrom &&
-            icalrecur_iterator_set_start(iterator.get(), TimeOnAxis(skipTo, master_)) != 0) {
+        if (count == 0 && skipTo > walkFrom && iterator.setStart(TimeOnAxis(skipTo, master_))) {
             walkFrom = skipTo;
         } else if (const CountMark* mark = markBefore(index, skipTo);
                    mark != nullptr && count <= limits_.maxRuleSteps &&
-                   icalrecur_iterator_set_start(iterator.get(), markTime(*mark)) != 0) {
+                   iterator.setStart(markTime(*mark))) {
             walkFrom = mark->axis;
             steps = mark->before;
         }
@@ -248,12 +279,10 @@ class SeriesExpansion {
                 limited_ = true;
                 return;
             }
-            icaltimetype time = icalrecur_iterator_next(iterator.get());
+            const icaltimetype time = iterator.next();
             if (icaltime_is_null_time(time)) {
                 return;
             }
-            time.zone = master_.start.zone;
-            time.is_date = master_.start.is_date;
             if (icaltime_compare(time, master_.start) == 0) {
                 continue; // DTSTART, considered once above
             }
@@ -267,12 +296,14 @@ class SeriesExpansion {
 
     const EventSeries& series_;
     const EventInstance& master_;
-    const AxisWindow& window_;
+    const AxisWindow& shown_;
+    AxisWindow window_; // shown_, widened for THISANDFUTURE overrides
     const ExpansionLimits& limits_;
     std::vector<AxisInstance>& out_;
-    std::int64_t from_;
-    std::int64_t to_;
+    std::int64_t from_ = 0;
+    std::int64_t to_ = 0;
     std::vector<std::int64_t> overridden_;
+    std::vector<const EventOverride*> future_; // THISANDFUTURE, by recurrenceKey
     int kept_ = 0;
     bool limited_ = false;
 };
@@ -305,15 +336,14 @@ std::int64_t LastOfCount(icalrecurrencetype rule, const EventInstance& master,
         subDaily ? from + limits.maxSubDailySteps * unit * rule.interval
                  : (static_cast<std::int64_t>(kLastReadYear) + 1 - 1970) * 366 * 86400;
     rule.until = TimeOnAxis(horizon, master);
-    Iterator iterator(icalrecur_iterator_new(rule, master.start));
+    RuleIterator iterator(rule, master);
     std::int64_t last = from;
     int found = 0;
-    for (; iterator && found < count; ++found) {
-        icaltimetype time = icalrecur_iterator_next(iterator.get());
+    for (; iterator.valid() && found < count; ++found) {
+        const icaltimetype time = iterator.next();
         if (icaltime_is_null_time(time)) {
             break;
         }
-        time.zone = master.start.zone;
         last = AxisOf(time, master.kind, master.start.zone);
         // libical resumes a sub-daily rule at a UTC time some hours off its steps: those walk
         // from DTSTART.

@@ -55,12 +55,19 @@ struct PendingOverride {
     std::string uid;
     icaltimetype recurrenceId{};
     bool cancelled = false;
+    bool thisAndFuture = false;
     EventInstance instance;
     Revision revision;
 };
 
 bool IsCancelled(icalcomponent* vevent) {
     return icalcomponent_get_status(vevent) == ICAL_STATUS_CANCELLED;
+}
+
+// RANGE=THISANDFUTURE on the RECURRENCE-ID: the override changes the later instances too.
+bool RangesIntoFuture(icalproperty* recurrenceId) {
+    icalparameter* range = icalproperty_get_first_parameter(recurrenceId, ICAL_RANGE_PARAMETER);
+    return range != nullptr && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE;
 }
 
 std::string XPropertyValue(icalcomponent* calendar, std::string_view name) {
@@ -180,14 +187,16 @@ class CalendarBuilder {
         }
         const char* uidText = icalcomponent_get_uid(vevent);
         std::string uid = uidText != nullptr ? uidText : "";
-        if (icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY) != nullptr) {
+        if (icalproperty* idProperty =
+                icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY)) {
             const icaltimetype id = ReadRecurrenceId(vevent, context);
             if (icaltime_is_null_time(id)) {
                 ++skippedEvents_;
                 return;
             }
             pending_.push_back(PendingOverride{std::move(uid), id, IsCancelled(vevent),
-                                               std::move(instance), RevisionOf(vevent)});
+                                               RangesIntoFuture(idProperty), std::move(instance),
+                                               RevisionOf(vevent)});
             return;
         }
         EventSeries series;
@@ -229,7 +238,7 @@ class CalendarBuilder {
                 store_->series.push_back(std::move(orphan));
                 if (pending.uid.empty()) {
                     store_->series.back().overrides.push_back(
-                        EventOverride{0, pending.cancelled, std::move(pending.instance)});
+                        EventOverride{0, pending.cancelled, false, std::move(pending.instance)});
                     continue;
                 }
             }
@@ -237,7 +246,8 @@ class CalendarBuilder {
             const std::int64_t key = InstanceKey(pending.recurrenceId, series.master);
             const auto [at, added] =
                 chosen.try_emplace({it->second, key}, series.overrides.size(), pending.revision);
-            EventOverride instance{key, pending.cancelled, std::move(pending.instance)};
+            EventOverride instance{key, pending.cancelled, pending.thisAndFuture,
+                                   std::move(pending.instance)};
             if (added) {
                 series.overrides.push_back(std::move(instance));
             } else if (at->second.second <= pending.revision) {
@@ -293,6 +303,16 @@ UserCalendar ReadUserCalendar(const CalendarLocation& location, std::size_t posi
         calendar.name = FallbackName(path, location.folder);
     }
     return calendar;
+}
+
+std::vector<std::string> LimitedEventSummaries(const UserCalendar& calendar) {
+    std::vector<std::string> summaries;
+    if (calendar.events) {
+        for (const std::size_t index : calendar.events->limited()) {
+            summaries.push_back(calendar.events->series[index].master.summary);
+        }
+    }
+    return summaries;
 }
 
 UserCalendar ReadUserCalendarText(const std::string& text, const std::string& name,

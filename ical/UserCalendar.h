@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavrene {
 
@@ -44,6 +45,10 @@ struct ReadOptions {
 // calendar's place in the user's list, for its palette colour.
 UserCalendar ReadUserCalendar(const CalendarLocation& location, std::size_t position,
                               const ReadOptions& options);
+
+// The summaries (UTF-8, as written) of the calendar's events whose expansion stopped at a limit
+// (ExpansionLimits) in a span asked for so far, in reading order.
+std::vector<std::string> LimitedEventSummaries(const UserCalendar& calendar);
 
 // Reads one calendar from iCalendar text, as if from a file named name (for tests and fuzzing).
 UserCalendar ReadUserCalendarText(const std::string& text, const std::string& name,
