@@ -48,6 +48,21 @@ QString SourceName(const std::string& path, const SourceState* read) {
     return QStringLiteral("%1 (%2 個のカレンダー)").arg(fileName).arg(read->calendars.size());
 }
 
+// Events whose recurrence reached the expansion limit are shown only in part: their count
+// beside the events, their names in the tip.
+void NoteLimitedEvents(QTreeWidgetItem& item, int events, const QStringList& limited) {
+    item.setText(ColumnEvents, QStringLiteral("%1 ※%2").arg(events).arg(limited.size()));
+    item.setData(ColumnEvents, Qt::AccessibleTextRole,
+                 QStringLiteral("予定 %1 件、うち %2 件は繰り返しが上限に達し途中まで表示")
+                     .arg(events)
+                     .arg(limited.size()));
+    item.setToolTip(
+        ColumnEvents,
+        QStringLiteral("繰り返しが上限に達し、途中までしか表示していない予定 %1 件:\n%2")
+            .arg(limited.size())
+            .arg(limited.join(u'\n')));
+}
+
 QString PickFolder(QWidget* owner) {
     return QFileDialog::getExistingDirectory(owner, QStringLiteral("カレンダーのフォルダを追加"));
 }
@@ -159,13 +174,18 @@ void TCalendarsForm::addSource(const CalendarSource& source) {
     } else {
         int events = 0;
         int unread = 0;
+        QStringList limited;
         for (const UserCalendar& calendar : read->calendars) {
             events += calendar.eventCount;
             unread += calendar.unreadableFiles;
+            for (const std::string& summary : LimitedEventSummaries(calendar))
+                limited << QString::fromStdString(summary);
         }
         item->setIcon(ColumnName, Swatch(read->calendars.front().color));
         item->setText(ColumnEvents, QString::number(events));
         item->setText(ColumnUnread, QString::number(unread));
+        if (!limited.isEmpty())
+            NoteLimitedEvents(*item, events, limited);
     }
     LVcalendars->setCurrentItem(item);
 }

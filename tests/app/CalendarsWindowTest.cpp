@@ -216,6 +216,27 @@ TEST_F(CalendarsWindowTest, BadFileIsCountedInTheDialogAndTheGoodOnesShown) {
     });
 }
 
+TEST_F(CalendarsWindowTest, EventsCutShortAtTheExpansionLimitAreCountedInTheDialog) {
+    // Every second at :00 walks more seconds in a month than a rule may step through.
+    WriteAtomically(work + QStringLiteral("/minutes.ics"),
+                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                    "BEGIN:VEVENT\r\nUID:m\r\nDTSTAMP:20270101T000000Z\r\n"
+                    "DTSTART:20270301T000000\r\nRRULE:FREQ=SECONDLY;BYSECOND=0\r\n"
+                    "SUMMARY:毎分\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    open("[Calendars]\nCount=2\nPath1=" + work.toUtf8() + "\nPath2=" + home.toUtf8() + "\n");
+    ASSERT_TRUE(showsEventually({"会食", "歯医者"}));
+    inDialog([](TCalendarsForm* dialog) {
+        const QTreeWidgetItem* work = List(dialog)->topLevelItem(0);
+        const QTreeWidgetItem* home = List(dialog)->topLevelItem(1);
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(work->text(1), QStringLiteral("2 ※1"));
+        EXPECT_TRUE(work->toolTip(1).contains(QStringLiteral("毎分")))
+            << work->toolTip(1).toStdString();
+        EXPECT_EQ(home->text(1), QStringLiteral("1"));
+        EXPECT_TRUE(home->toolTip(1).isEmpty());
+    });
+}
+
 // Another program adds, replaces and removes files of a watched folder, and replaces a
 // watched file twice (its watch must be set again after the first time).
 TEST_F(CalendarsWindowTest, ChangesOnDiskAppearWithoutARestart) {
