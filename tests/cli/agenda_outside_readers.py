@@ -250,6 +250,65 @@ CASES = {
                   for d in (2, 11, 16, 23)] + ["2027-03-23T16:00\t2027-03-23T17:00\tLunch late"],
                  ["2027-03-%02dT10:00\t2027-03-%02dT11:00\tBefore the edit" % (d, d)
                   for d in (2, 9, 11, 16, 23)] + ["2027-03-23T14:00\t2027-03-23T15:00\tLunch later"])}),
+    # Week 1 of 2026 begins on 2025-12-29 and week 53 of 2026 ends on 2027-01-03; a year's set
+    # holds its own days only. BYSETPOS picks within each week from WKST.
+    "week_numbers_and_weekly_positions": ("Asia/Tokyo", "2025-12..2027-01", {
+        "weekno.ics": event("weekno", "DTSTART;VALUE=DATE:20250101",
+                            "RRULE:FREQ=YEARLY;BYWEEKNO=1,53;BYDAY=MO,SU", "SUMMARY:Week 1 or 53"),
+        "lastweek.ics": event("lastweek", "DTSTART;TZID=Europe/Berlin:20250103T180000",
+                              "DTEND;TZID=Europe/Berlin:20250103T190000",
+                              "RRULE:FREQ=YEARLY;BYWEEKNO=-1;BYDAY=FR", "SUMMARY:Last week"),
+        "sunday.ics": event("sunday", "DTSTART;VALUE=DATE:20251228",
+                            "RRULE:FREQ=WEEKLY;BYDAY=FR,SU;BYSETPOS=-1", "SUMMARY:Last of FR SU"),
+    }, {}),
+    # A daily 02:30 across the spring change: the skipped 02:30 is 03:30, and an EXDATE or
+    # RECURRENCE-ID written at 02:30 names that instance.
+    "skipped_local_time": ("America/New_York", "2026-03", {
+        "gap.ics": event("gap", "DTSTART;TZID=America/New_York:20260305T023000",
+                         "DURATION:PT30M", "RRULE:FREQ=DAILY;COUNT=8",
+                         "EXDATE;TZID=America/New_York:20260308T023000", "SUMMARY:Early")
+        + event("gap", "RECURRENCE-ID;TZID=America/New_York:20260309T023000",
+                "DTSTART;TZID=America/New_York:20260309T100000", "DURATION:PT30M",
+                "SUMMARY:Early moved"),
+        "alone.ics": event("alone", "DTSTART;TZID=America/New_York:20260308T023000",
+                           "DURATION:PT30M", "SUMMARY:In the gap"),
+    }, {}),
+    # An override with RANGE=THISANDFUTURE moves its instance and the later ones alike, until
+    # the next such override; a single override between them moves only its own.
+    "this_and_future": ("Asia/Tokyo", "2027-03", {
+        "weekly.ics": event("weekly", "DTSTART;TZID=Asia/Tokyo:20270301T100000",
+                            "DTEND;TZID=Asia/Tokyo:20270301T110000", "RRULE:FREQ=DAILY;COUNT=10",
+                            "SUMMARY:Daily")
+        + event("weekly", "RECURRENCE-ID;RANGE=THISANDFUTURE;TZID=Asia/Tokyo:20270303T100000",
+                "DTSTART;TZID=Asia/Tokyo:20270303T140000", "DTEND;TZID=Asia/Tokyo:20270303T160000",
+                "SUMMARY:Daily later")
+        + event("weekly", "RECURRENCE-ID;TZID=Asia/Tokyo:20270305T100000",
+                "DTSTART;TZID=Asia/Tokyo:20270305T090000", "DTEND;TZID=Asia/Tokyo:20270305T093000",
+                "SUMMARY:Daily once")
+        + event("weekly", "RECURRENCE-ID;RANGE=THISANDFUTURE;TZID=Asia/Tokyo:20270308T100000",
+                "DTSTART;TZID=Asia/Tokyo:20270307T100000", "DTEND;TZID=Asia/Tokyo:20270307T110000",
+                "SUMMARY:Daily a day early"),
+    }, {"rie": ("ignores RANGE=THISANDFUTURE and changes the one instance; RFC 5545 3.8.4.4 "
+                "changes that instance and every later one",
+                ["2027-03-%02dT14:00\t2027-03-%02dT16:00\tDaily later" % (d, d) for d in (4, 6, 7)]
+                + ["2027-03-%02dT10:00\t2027-03-%02dT11:00\tDaily a day early" % (d, d)
+                   for d in (8, 9)],
+                ["2027-03-%02dT10:00\t2027-03-%02dT11:00\tDaily" % (d, d)
+                 for d in (4, 6, 7, 9, 10)]),
+        "khal": ("lets a THISANDFUTURE override replace a later single override; RFC 5545 "
+                 "3.8.4.4: a RECURRENCE-ID without RANGE replaces exactly its own instance",
+                 ["2027-03-05T09:00\t2027-03-05T09:30\tDaily once"],
+                 ["2027-03-05T14:00\t2027-03-05T16:00\tDaily later"])}),
+    "start_centuries_back": ("Asia/Tokyo", "2027-03", {
+        "birthday.ics": event("birthday", "DTSTART;VALUE=DATE:16040315", "RRULE:FREQ=YEARLY",
+                              "SUMMARY:Year unknown"),
+        "counted.ics": event("counted", "DTSTART;VALUE=DATE:16040320",
+                             "RRULE:FREQ=YEARLY;COUNT=424", "SUMMARY:Counted"),
+        "ended.ics": event("ended", "DTSTART;VALUE=DATE:16040321",
+                           "RRULE:FREQ=YEARLY;COUNT=420", "SUMMARY:Ended in 2023"),
+        "monthly.ics": event("monthly", "DTSTART:17500113T190000", "DURATION:PT2H",
+                             "RRULE:FREQ=MONTHLY;BYDAY=2TU", "SUMMARY:Club"),
+    }, {}),
     "crossing_midnight": ("Asia/Tokyo", "2027-03", {
         "late.ics": event("late", "DTSTART;TZID=Asia/Tokyo:20270310T230000",
                           "DTEND;TZID=Asia/Tokyo:20270311T013000", "SUMMARY:Late"),
