@@ -224,7 +224,7 @@ TEST_F(CalendarsWindowTest, EventsCutShortAtTheExpansionLimitAreCountedInTheDial
                     "DTSTART:20270301T000000\r\nRRULE:FREQ=SECONDLY;BYSECOND=0\r\n"
                     "SUMMARY:毎分\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     open("[Calendars]\nCount=2\nPath1=" + work.toUtf8() + "\nPath2=" + home.toUtf8() + "\n");
-    ASSERT_TRUE(showsEventually({"会食", "歯医者"}));
+    ASSERT_TRUE(showsEventually({"会食", "歯医者", "毎分"})); // DTSTART, before the limit
     inDialog([](TCalendarsForm* dialog) {
         const QTreeWidgetItem* work = List(dialog)->topLevelItem(0);
         const QTreeWidgetItem* home = List(dialog)->topLevelItem(1);
