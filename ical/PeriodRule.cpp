@@ -14,6 +14,9 @@ namespace {
 using namespace std::chrono;
 
 constexpr std::int64_t kDay = 86400;
+// Candidates one period may hold: more than a real rule's year or week holds, so that BYHOUR,
+// BYMINUTE and BYSECOND on every day of a year cannot take much memory.
+constexpr std::size_t kMaxPeriodCandidates = 100'000;
 
 std::vector<int> ValuesOf(const short* values, std::size_t size) {
     std::vector<int> out;
@@ -176,7 +179,7 @@ void PeriodRule::fillPeriod() {
     const std::int64_t first = periodStartDay();
     const std::int64_t end = yearly_ ? DayNumber(static_cast<int>(period_) + 1, 1, 1) : first + 7;
     std::vector<std::int64_t> candidates;
-    for (std::int64_t day = first; day < end; ++day) {
+    for (std::int64_t day = first; day < end && candidates.size() < kMaxPeriodCandidates; ++day) {
         if (dayMatches(day)) {
             candidatesOfDay(day, candidates);
         }
