@@ -51,10 +51,11 @@ std::vector<std::string> Lines(const std::vector<Occurrence>& occurrences) {
 }
 
 std::vector<std::string> Shown(const std::string& body, int year, int month, int firstDay,
-                               int lastDay) {
+                               int lastDay, const ExpansionLimits& limits = {},
+                               ExpansionReport* report = nullptr) {
     const UserCalendar calendar = ReadUserCalendarText(Calendar(body), "c", ReadOptions{});
     return Lines(OccurrencesInDays({calendar}, DayOfDate(year, month, firstDay),
-                                   DayOfDate(year, month, lastDay)));
+                                   DayOfDate(year, month, lastDay), limits, report));
 }
 
 class RecurrenceWindowsTest : public ::testing::Test {
@@ -347,10 +348,18 @@ TEST_F(RecurrenceWindowsTest, RulesFromCenturiesBackShowTheirLaterYears) {
          3,
          {"2027-03-15 b"}},
     };
+    // Without COUNT a rule starts near the month, not at DTSTART: a few steps are enough
+    // however far back it starts.
+    ExpansionLimits fewSteps;
+    fewSteps.maxRuleSteps = 50;
     for (const Case& c : cases) {
-        EXPECT_EQ(Shown(Event("b", std::string(c.lines) + "SUMMARY:b\r\n"), c.year, c.month, 1, 28),
-                  c.shown)
-            << c.lines << c.year;
+        const std::string body = Event("b", std::string(c.lines) + "SUMMARY:b\r\n");
+        EXPECT_EQ(Shown(body, c.year, c.month, 1, 28), c.shown) << c.lines << c.year;
+        if (std::string(c.lines).find("COUNT") == std::string::npos) {
+            ExpansionReport report;
+            EXPECT_EQ(Shown(body, c.year, c.month, 1, 28, fewSteps, &report), c.shown) << c.lines;
+            EXPECT_TRUE(report.limitedEvents.empty()) << c.lines;
+        }
     }
 }
 
