@@ -124,15 +124,17 @@ TEST_F(RecurrenceWindowsTest, EachMonthShowsWhatTheWholeSeriesGivesIt) {
     std::string body;
     std::vector<std::string> rules;
     for (int n = 0; n < 240; ++n) {
-        char start[64];
+        char start[96];
         const int day = 1 + static_cast<int>(random() % 28);
         const int month = 1 + static_cast<int>(random() % 12);
         const int year = 2022 + static_cast<int>(random() % 5);
-        if (n % 2 == 0) {
+        // All-day, floating, and in a zone with DST whose evening is Tokyo's next morning.
+        if (n % 3 == 0) {
             std::snprintf(start, sizeof start, "DTSTART;VALUE=DATE:%04d%02d%02d", year, month, day);
         } else {
-            std::snprintf(start, sizeof start, "DTSTART:%04d%02d%02dT090000\r\nDURATION:PT1H", year,
-                          month, day);
+            std::snprintf(start, sizeof start, "DTSTART%s:%04d%02d%02dT%s\r\nDURATION:PT1H",
+                          n % 3 == 1 ? "" : ";TZID=America/New_York", year, month, day,
+                          n % 3 == 1 ? "090000" : "213000");
         }
         rules.push_back(RandomRule(random));
         body += Event("r" + std::to_string(n), std::string(start) + "\r\nRRULE:" + rules.back() +
