@@ -9,10 +9,13 @@ Usage: agenda_outside_readers.py TAVRENE [CASE...]"""
 
 import datetime
 import os
+import random
 import subprocess
 import sys
 import tempfile
 import zoneinfo
+
+import dateutil.rrule
 
 import icalendar
 import recurring_ical_events
@@ -57,6 +60,36 @@ def short_berlin(tzid):
 def event(uid, *lines):
     return "\n".join(["BEGIN:VEVENT", "UID:" + uid, "DTSTAMP:20260101T000000Z", *lines,
                       "END:VEVENT"]) + "\n"
+
+
+def period_rules(seed, count):
+    """Yearly rules with BYWEEKNO and weekly ones with BYSETPOS, drawn from a seeded generator:
+    {file: event}."""
+    draw = random.Random(seed)
+    days = ["MO", "TU", "WE", "TH", "FR", "SA", "SU"]
+    files = {}
+    for n in range(count):
+        some = lambda values, most: ",".join(draw.sample(values, draw.randint(1, most)))
+        if n % 2 == 0:
+            weeks = [str(w) for w in range(1, 54)] + ["-1", "-2", "-53"]
+            rule = "FREQ=YEARLY;BYWEEKNO=%s;BYDAY=%s" % (some(weeks, 3), some(days, 3))
+        else:
+            rule = "FREQ=WEEKLY;BYDAY=%s;BYSETPOS=%s" % (some(days, 4), some(["1", "2", "-1"], 2))
+        if draw.random() < 0.3:
+            rule += ";INTERVAL=%d" % draw.randint(2, 3)
+        if draw.random() < 0.3:
+            rule += ";WKST=" + draw.choice(days)
+        start = datetime.datetime(2024, 1, 1, 10) + datetime.timedelta(days=draw.randint(0, 700))
+        # DTSTART on an instance: a DTSTART off the rule is undefined (RFC 5545 3.8.5.3).
+        start = dateutil.rrule.rrulestr(rule, dtstart=start).after(start, inc=True)
+        if start is None:
+            continue
+        timed = n % 4 >= 2
+        when = ("DTSTART:" + start.strftime("%Y%m%dT%H%M%S") if timed
+                else "DTSTART;VALUE=DATE:" + start.strftime("%Y%m%d"))
+        files["p%d.ics" % n] = event("p%d" % n, when, "DURATION:" + ("PT1H" if timed else "P1D"),
+                                     "RRULE:" + rule, "SUMMARY:" + rule)
+    return files
 
 
 # name: (TZ, months, {file: text without the VCALENDAR lines}, notes)
@@ -309,6 +342,8 @@ CASES = {
         "monthly.ics": event("monthly", "DTSTART:17500113T190000", "DURATION:PT2H",
                              "RRULE:FREQ=MONTHLY;BYDAY=2TU", "SUMMARY:Club"),
     }, {}),
+    # Many such rules at once, each month of two years.
+    "drawn_period_rules": ("Asia/Tokyo", "2026-01..2027-12", period_rules(32, 40), {}),
     "crossing_midnight": ("Asia/Tokyo", "2027-03", {
         "late.ics": event("late", "DTSTART;TZID=Asia/Tokyo:20270310T230000",
                           "DTEND;TZID=Asia/Tokyo:20270311T013000", "SUMMARY:Late"),
