@@ -86,7 +86,7 @@ PeriodRule::PeriodRule(const icalrecurrencetype& rule, const icaltimetype& start
         weekdays_.push_back(static_cast<int>(icalrecurrencetype_day_day_of_week(rule.by_day[i])) -
                             1);
     }
-    const std::int64_t startDay = startWall_ / kDay;
+    const std::int64_t startDay = FloorDiv(startWall_, kDay);
     // A week without BYDAY holds DTSTART's weekday.
     if (weekdays_.empty() && !yearly_) {
         weekdays_.push_back(WeekdayOf(startDay));
@@ -107,7 +107,7 @@ PeriodRule::PeriodRule(const icalrecurrencetype& rule, const icaltimetype& start
 
 void PeriodRule::setStart(const icaltimetype& time) {
     floor_ = std::max(startWall_, WallSeconds(time));
-    const std::int64_t day = floor_ / kDay;
+    const std::int64_t day = FloorDiv(floor_, kDay);
     const std::int64_t step = yearly_ ? interval_ : 7 * static_cast<std::int64_t>(interval_);
     const std::int64_t at = yearly_ ? static_cast<int>(DateOf(day).year()) : day;
     period_ = firstPeriod_ + FloorDiv(at - firstPeriod_, step) * step;

@@ -339,6 +339,11 @@ TEST_F(RecurrenceWindowsTest, RulesFromCenturiesBackShowTheirLaterYears) {
          2027,
          3,
          {"2027-03-06 b", "2027-03-13 b", "2027-03-20 b", "2027-03-27 b"}},
+        // A Sunday evening: its week, from Monday, sets which fortnights hold instances.
+        {"DTSTART:17000103T210000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,TU;BYSETPOS=1\r\n",
+         2027,
+         3,
+         {"2027-03-09T21:00 b", "2027-03-23T21:00 b"}},
         // Counted from 1604: the 420th is in 2023 and the 424th in 2027.
         {"DTSTART;VALUE=DATE:16040315\r\nRRULE:FREQ=YEARLY;COUNT=420\r\n", 2027, 3, {}},
         {"DTSTART;VALUE=DATE:16040315\r\nRRULE:FREQ=YEARLY;COUNT=420\r\n",
