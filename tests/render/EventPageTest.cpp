@@ -92,22 +92,29 @@ TEST(EventRowsTest, RowsFollowWhatTheCellShows) {
     const LayoutBox holiday{10, 37, 60, 49};
     const LayoutBox rokuyo{67, 83, 89, 95};
     const LayoutBox bottomLabel{10, 84, 30, 95};
+    const EventMetrics normal;
+    // Fitted to a maximised window on a 1280 x 1024 screen.
+    const EventMetrics fitted = EventMetricsAtZoom(128);
     struct Case {
         const char* name;
         DayCellLayout layout;
+        EventMetrics metrics;
         int firstTop;
         int count;
         int lastRight;
     } cases[] = {
-        {"day number only", Layout({dayNumberBox}), 34, 5, kCellTextRight},
-        {"holiday name", Layout({dayNumberBox, holiday}), 50, 3, kCellTextRight},
+        {"day number only", Layout({dayNumberBox}), normal, 34, 5, kCellTextRight},
+        {"holiday name", Layout({dayNumberBox, holiday}), normal, 50, 3, kCellTextRight},
         // The rows beside the 六曜 end before it.
-        {"rokuyo", Layout({dayNumberBox, rokuyo}), 34, 5, rokuyo.left - kCellTextGap},
-        {"bottom row of labels", Layout({dayNumberBox, bottomLabel}), 96, 0, 0},
+        {"rokuyo", Layout({dayNumberBox, rokuyo}), normal, 34, 5, rokuyo.left - kCellTextGap},
+        {"bottom row of labels", Layout({dayNumberBox, bottomLabel}), normal, 96, 0, 0},
+        // A larger page: more rows, not only larger ones.
+        {"fitted", Layout({dayNumberBox}), fitted, 34, 6, kCellTextRight},
+        {"300 %", Layout({dayNumberBox}), EventMetricsAtZoom(300), 34, 12, kCellTextRight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<LayoutBox> rows = EventRows(c.layout);
+        const std::vector<LayoutBox> rows = EventRows(c.layout, c.metrics);
         ASSERT_EQ(static_cast<int>(rows.size()), c.count);
         if (rows.empty()) {
             continue;
@@ -117,7 +124,7 @@ TEST(EventRowsTest, RowsFollowWhatTheCellShows) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].left, holidayNameBox.left);
             EXPECT_LE(rows[i].bottom, kEventRowsBottom);
-            EXPECT_EQ(rows[i].bottom - rows[i].top, kEventTextHeight + 1);
+            EXPECT_EQ(rows[i].bottom - rows[i].top, c.metrics.textHeight + 1);
             if (i > 0) {
                 EXPECT_GE(rows[i].top, rows[i - 1].bottom);
             }
@@ -159,18 +166,75 @@ TEST(EventLinesTest, TheLastRowCountsWhatDoesNotFit) {
     EXPECT_TRUE(LayOutEventLines(rows, {}).empty());
 }
 
-TEST(EventLinesTest, TextsAreCutToTheirRow) {
+// Beside the 六曜 a row that would keep fewer than four characters of the next title is not
+// used for it; 「ほか N 件」 takes the first row from there upwards that holds it whole.
+TEST(EventLinesTest, ANarrowRowIsUsedOnlyWhenItKeepsTheTitle) {
+    const LayoutBox rokuyo{67, 83, 89, 95};
+    const std::vector<LayoutBox> rows = EventRows(Layout({dayNumberBox, rokuyo}));
+    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_LT(rows.back().right, kCellTextRight);
+    const EventEntry timed{u"10:00 週次定例", 0x123456, 6};
+    const EventEntry shortAllDay{u"旅行", 0x123456, 0};
+    const EventEntry longAllDay{u"年末年始帰省", 0x123456, 0};
+    const struct {
+        const char* name;
+        std::vector<EventEntry> entries;
+        std::size_t listed; // entries listed before 「ほか N 件」, or all when no count
+        bool more;
+    } cases[] = {
+        {"timed title in the narrow row", std::vector<EventEntry>(5, timed), 4, true},
+        {"short title whole in it", {timed, timed, timed, timed, shortAllDay}, 5, false},
+        {"long title cut to three", {timed, timed, timed, timed, longAllDay}, 4, true},
+        // 「ほか 11 件」 is wider than the narrow row: it goes up one.
+        {"two-digit count", std::vector<EventEntry>(15, timed), 3, true},
+        {"first rows full width", std::vector<EventEntry>(4, timed), 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<EventLine> lines = LayOutEventLines(rows, c.entries);
+        ASSERT_EQ(lines.size(), c.listed + (c.more ? 1 : 0));
+        EXPECT_EQ(lines.back().more, c.more);
+        if (c.more) {
+            EXPECT_EQ(lines.back().text,
+                      MoreEventsText(static_cast<int>(c.entries.size() - c.listed)));
+            EXPECT_EQ(lines.back().row.top, rows[c.listed].top);
+        }
+        for (std::size_t i = 0; i < c.listed; ++i) {
+            EXPECT_EQ(lines[i].row.top, rows[i].top);
+        }
+    }
+}
+
+// The sizes at a zoom: never below the dialogs' text on the screen, and as small as that allows.
+TEST(EventLinesTest, ALargerPageKeepsTheLinesReadable) {
+    EXPECT_EQ(kEventTextHeight, 11);
+    for (const int zoom : {50, 100, 101, 110, 128, 150, 200, 300}) {
+        SCOPED_TRACE(zoom);
+        const int height = EventMetricsAtZoom(zoom).textHeight;
+        EXPECT_LE(height, kEventTextHeight);
+        if (zoom <= 100) {
+            EXPECT_EQ(height, kEventTextHeight);
+            continue;
+        }
+        EXPECT_GE(height * zoom, kEventTextHeight * 100);
+        EXPECT_LT((height - 1) * zoom, kEventTextHeight * 100);
+    }
+}
+
+TEST(EventLinesTest, TextsAreCutToTheirRowWithAnEllipsis) {
     const struct {
         std::u16string text;
         int width;
         std::u16string fits;
     } cases[] = {
         {u"9:30 歯医者", 100, u"9:30 歯医者"},
-        {u"9:30 歯医者", 5 * 5 + 10, u"9:30 歯"}, // ASCII is half as wide
-        {u"歯医者", 29, u"歯医"},
-        {u"歯医者", 0, u""},
-        {u"\U0001F600ab", 10, u"\U0001F600"}, // a pair is never split
-        {u"\U0001F600ab", 9, u""},
+        {u"9:30 歯医者", 55, u"9:30 歯医者"}, // exactly as wide; ASCII is half as wide
+        {u"9:30 歯医者", 54, u"9:30 歯…"},
+        {u"9:30 歯医者", 5 * 5 + 10, u"9:30 …"},
+        {u"歯医者", 29, u"歯…"},
+        {u"歯医者", 9, u""},
+        {u"a\U0001F600b", 19, u"a…"}, // a pair is never split
+        {u"\U0001F600bcd", 24, u"\U0001F600…"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FitText(c.text, c.width, 10), c.fits) << c.width;
@@ -187,6 +251,8 @@ TEST(EventTextsTest, LinesAndSpans) {
     const Occurrence trip = AllDay(day, 3, "旅行");
     const Occurrence untitled = Timed(day, 0, 60, " \t");
     const Occurrence twoLines = AllDay(day, 1, "a\tb\nc");
+    const Occurrence maintenance = Timed(day, 23 * 60, 2 * 24 * 60 + 3 * 60, "夜間メンテナンス");
+    const Occurrence night = Timed(day, 22 * 60, 2 * 24 * 60, "夜勤");
     const struct {
         const Occurrence& occurrence;
         std::int64_t day;
@@ -195,7 +261,10 @@ TEST(EventTextsTest, LinesAndSpans) {
     } cases[] = {
         {dentist, day, u"9:30 歯医者", u"9:30〜10:30"},
         {bus, day, u"22:00 夜行バス", u"3月3日 22:00〜3月4日 6:00"},
-        {bus, day + 1, u"→夜行バス", u"3月3日 22:00〜3月4日 6:00"},
+        {bus, day + 1, u"〜6:00 夜行バス", u"3月3日 22:00〜3月4日 6:00"},
+        {maintenance, day + 1, u"→夜間メンテナンス", u"3月3日 23:00〜3月5日 3:00"},
+        {maintenance, day + 2, u"〜3:00 夜間メンテナンス", u"3月3日 23:00〜3月5日 3:00"},
+        {night, day + 1, u"〜24:00 夜勤", u"3月3日 22:00〜3月5日 0:00"},
         {toMidnight, day, u"22:00 夜勤", u"3月3日 22:00〜3月4日 0:00"},
         {reminder, day, u"7:05 薬", u"7:05"},
         {holiday, day, u"休み", u"終日"},
