@@ -8,8 +8,13 @@
 #include "render/EventLines.h"
 #include "render/EventTexts.h"
 #include "render/HoverHitTest.h"
+#include "render/PageFonts.h"
 #include "render/PageLayout.h"
 #include "render/PageTexts.h"
+#include "render/ZoomedPage.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -366,10 +371,10 @@ class EventPageTest : public ::testing::Test {
                      box.bottom - box.top);
     }
 
-    std::vector<EventLine> Lines(int day) const {
+    std::vector<EventLine> Lines(int day, const EventMetrics& metrics = {}) const {
         const DayCell& cell =
             month_.grid.cells[static_cast<std::size_t>(month_.Row(day) * 7 + month_.Column(day))];
-        return EventLinesOfCell(source_, cell);
+        return EventLinesOfCell(source_, cell, metrics);
     }
 
     BuiltMonth month_{2027, 3};
@@ -460,11 +465,98 @@ TEST_F(EventPageTest, NothingIsDrawnOutsideTheEventRows) {
         }
     }
     EXPECT_GT(changed, 0);
-    // The long title reaches its row's right end and stops there.
+    // The long title reaches its row's right end, cut with 「…」.
     const std::vector<EventLine> tenth = Lines(10);
     ASSERT_EQ(tenth.size(), 2u);
+    EXPECT_EQ(tenth[1].text.back(), kEllipsis);
     const QRect row = ScreenBox(10, gridTop, tenth[1].row);
     EXPECT_GE(InkBounds(with, row).right(), row.right() - 12);
+}
+
+// The page fitted to a maximised window on a 1280 x 1024 screen and printed at 300 dpi: the
+// busy day lists five events and the count, every line stays in its row as drawn (text in the
+// face's own widths included), and the text is at least as tall as the dialogs'.
+TEST_F(EventPageTest, TheLinesStayInTheirRowsFittedAndInPrint) {
+    constexpr int kFitZoom = 128;
+    constexpr int kDpi = 300;
+    const DeviceScale print{kDpi, kDpi, 100, 96, 96};
+    const PageGeometry printed = ComputePageGeometry(print, month_.grid.rowCount, false);
+    const auto draw = [&](const PageSource& source, bool inPrint) {
+        if (!inPrint) {
+            QImage page = CreateZoomedPageBitmap(1.0, kFitZoom);
+            DrawZoomedMonthPage(page, source, kFitZoom);
+            return page;
+        }
+        QImage sheet(print.X(kPageWidth), print.Y(kPageHeight), QImage::Format_RGB32);
+        sheet.fill(kWhite);
+        PrintMonthPageOnSheet(sheet, QPoint(0, 0), source,
+                              PrintPlacement{sheet.width(), sheet.height(), 0, 0, 100, 96, 96},
+                              kDpi, kDpi);
+        return sheet;
+    };
+    PageSource none = source_;
+    none.events = nullptr;
+    int gridTop = 0;
+    DrawScreenPage(source_, &gridTop);
+    for (const bool inPrint : {false, true}) {
+        SCOPED_TRACE(inPrint ? "print" : "fitted");
+        const EventMetrics metrics = inPrint ? EventMetrics{} : EventMetricsAtZoom(kFitZoom);
+        // A box of a day's cell in device pixels, one pixel larger each side for the edges'
+        // blending.
+        const auto device = [&](int day, const LayoutBox& box) {
+            if (inPrint) {
+                // The printer puts the calendar's origin at the print origin.
+                const LayoutPoint o = CellOrigin(printed, month_.Row(day), month_.Column(day));
+                const int x = o.x;
+                const int y = o.y;
+                return QRect(QPoint(x + print.X(box.left), y + print.Y(box.top)),
+                             QPoint(x + print.X(box.right), y + print.Y(box.bottom)))
+                    .adjusted(-1, -1, 0, 0);
+            }
+            const QRect page = ScreenBox(day, gridTop, box);
+            return QRectF(QPointF(page.topLeft()) * kFitZoom / 100.0,
+                          QSizeF(page.size()) * kFitZoom / 100.0)
+                .toAlignedRect()
+                .adjusted(-1, -1, 1, 1);
+        };
+        const double scale = inPrint ? kDpi / 96.0 : kFitZoom / 100.0;
+        EXPECT_GE(metrics.textHeight * scale, kEventTextHeight);
+        const QFontMetricsF face(PageFont(qRound(metrics.textHeight * scale), true));
+        std::vector<QRect> rows;
+        for (int day = 1; day <= 31; ++day) {
+            for (const EventLine& line : Lines(day, metrics)) {
+                rows.push_back(device(day, line.row));
+                const QString text = QString::fromStdU16String(line.text);
+                EXPECT_LE(face.horizontalAdvance(text),
+                          (line.row.right - line.textLeft) * scale + 1)
+                    << text.toStdString();
+            }
+        }
+        const std::vector<EventLine> busy = Lines(24, metrics);
+        if (!inPrint) {
+            ASSERT_EQ(busy.size(), 6u);
+            EXPECT_EQ(busy.back().text, MoreEventsText(3));
+        }
+        const QImage with = draw(source_, inPrint);
+        const QImage without = draw(none, inPrint);
+        int changed = 0;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, y) == without.pixel(x, y)) {
+                    continue;
+                }
+                ++changed;
+                ASSERT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                        [x, y](const QRect& row) { return row.contains(x, y); }))
+                    << "drawn at " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(changed, 0);
+        // Each of the busy day's lines has ink in its row.
+        for (const EventLine& line : busy) {
+            EXPECT_FALSE(InkBounds(with, device(24, line.row)).isEmpty());
+        }
+    }
 }
 
 TEST_F(EventPageTest, TheTipListsTheDaysEventsAfterWhatItShows) {
