@@ -137,6 +137,20 @@ std::u16string ZassetsuRuleText(int kind, int dayNumber) {
     }
 }
 
+std::u16string SenjitsuKeyText(SenjitsuSet kinds) {
+    std::u16string key;
+    for (int kind = 0; kind < kSenjitsuCount; ++kind) {
+        if (((kinds >> kind) & 1) == 0 || SenjitsuLabel(kind) == SenjitsuName(kind)) {
+            continue;
+        }
+        if (!key.empty()) {
+            key += u'　';
+        }
+        key += std::u16string(SenjitsuLabel(kind)) + u'＝' + std::u16string(SenjitsuName(kind));
+    }
+    return key;
+}
+
 std::vector<AlmanacItem> AlmanacItemsOfDay(const AlmanacDay& day, const AlmanacLayers& layers) {
     std::vector<AlmanacItem> items;
     for (int kind = 0; layers.zassetsu && kind < kZassetsuCount; ++kind) {

@@ -31,6 +31,10 @@ std::u16string ChokuShukuText(const AlmanacDay& day);
 // 「土用入り 7月20日 〜 8月6日」.
 std::u16string ZassetsuRuleText(int kind, int dayNumber);
 
+// The key to the 選日 labels of kinds that abbreviate their name, in the kinds' order:
+// 「万倍＝一粒万倍日　天一＝天一天上」; empty when none of them is among kinds.
+std::u16string SenjitsuKeyText(SenjitsuSet kinds);
+
 // One thing of the almanac on a day, as a list of the day (the agenda) gives it: the layer's
 // name (「雑節」, 「月相」, 「選日」, 「十二直・二十八宿」) and the page's text for it, 選日 by
 // their full names; a phase with its time as its tip gives it, minuteOfDay its minute.

@@ -2,6 +2,7 @@
 
 #include "calendar/Colors.h"
 #include "render/AlmanacPainter.h"
+#include "render/AlmanacTexts.h"
 #include "render/BoldText.h"
 #include "render/DayCellLayout.h"
 #include "render/EventPainter.h"
@@ -274,6 +275,16 @@ void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
     }
 }
 
+// Paper has no tips: a line under the frame spells out the abbreviated 選日 labels it shows.
+void DrawSenjitsuKey(QPainter& painter, const PageGeometry& g, const PageSource& source) {
+    const std::u16string key = SenjitsuKeyText(SenjitsuLabelsOnPage(source));
+    if (key.empty()) {
+        return;
+    }
+    UseFont(painter, g.scale.Y(kAlmanacLabelHeight), false, kColorBlack);
+    DrawTextAt(painter, 0, g.frameBottom + g.scale.Y(kSenjitsuKeyGap), ToQString(key));
+}
+
 // The one layout walk. The painter's origin is the page's top-left in device pixels. A page for
 // a vector device (a PDF, the print system) strokes its bold texts itself.
 void DrawPage(QPainter& painter, const PageGeometry& g, const PageSource& source, int markedDay,
@@ -284,6 +295,9 @@ void DrawPage(QPainter& painter, const PageGeometry& g, const PageSource& source
     DrawGridLines(lines, g);
     DrawWeekdayInitials(painter, g);
     DrawDays(painter, lines, g, source, markedDay, shown, bold, events);
+    if (source.forPaper) {
+        DrawSenjitsuKey(painter, g, source);
+    }
 }
 
 PageGeometry GeometryFor(const DeviceScale& scale, const PageSource& source) {
@@ -382,7 +396,9 @@ void PrintMonthPage(QPainter& target, const PageSource& source, const PrintPlace
     target.save();
     target.translate(placement.originX, placement.originY);
     target.setClipRect(area, Qt::IntersectClip);
-    DrawPage(target, GeometryFor(PrintScale(placement, ppiX, ppiY), source), source, 0,
+    PageSource paper = source;
+    paper.forPaper = true;
+    DrawPage(target, GeometryFor(PrintScale(placement, ppiX, ppiY), paper), paper, 0,
              LineWidth::DevicePixel, EventMetrics{});
     target.restore();
 }
