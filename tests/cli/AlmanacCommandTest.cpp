@@ -1,8 +1,10 @@
-// --agenda with the almanac: each flag's items against the page's own texts for them (those the
-// day cells and their tips show), in the text and the --tsv forms; the settings turn them on as
-// they do the page's.
+// The almanac on the command line. --agenda: each flag's items against the page's own texts for
+// them (those the day cells and their tips show), in the text and the --tsv forms; the settings
+// turn them on as they do the page's. --print-pdf: the phases with their times and the key to
+// the abbreviated 選日 labels, read back with pdftotext.
 
 #include "CommandLineFixture.h"
+#include "PdfProbe.h"
 
 #include "calendar/Almanac.h"
 #include "calendar/HolidayTable.h"
@@ -169,6 +171,61 @@ TEST_F(CommandLineTest, TheAgendaFollowsThePagesAlmanacSettings) {
     EXPECT_TRUE(fromSettings.out.contains(QStringLiteral("寅の日")));
     EXPECT_FALSE(fromSettings.out.contains(QStringLiteral("一粒万倍日")));
     EXPECT_FALSE(fromSettings.out.contains(QStringLiteral("土用")));
+}
+
+// Paper has no tips: each phase is printed with its time, and the foot of the page spells out
+// the abbreviated 選日 labels that appear on it, and only those.
+TEST_F(CommandLineTest, APrintedPageCarriesThePhasesTimesAndAKeyToItsLabels) {
+    const AlmanacOfMonth january(2027, 1);
+    const auto page = [this](const QStringList& flags) {
+        EXPECT_EQ(run(QStringList{"--print-pdf", "a.pdf", "--months", "2027-01"} + flags).exitCode,
+                  0);
+        return tavrene::test::PdfPageText(work(QStringLiteral("a.pdf")), 1);
+    };
+    const QString plain = page({});
+    const QString almanac = page({"--moon", "--senjitsu"});
+    int phases = 0;
+    for (const AlmanacDay& day : january.almanac.days) {
+        const QString phase = QString::fromStdU16String(MoonPhaseText(day.moonPhase));
+        if (!phase.isEmpty()) {
+            ++phases;
+            EXPECT_TRUE(almanac.contains(phase)) << phase.toStdString();
+            EXPECT_FALSE(plain.contains(phase)) << phase.toStdString();
+        }
+    }
+    EXPECT_EQ(phases, 4);
+    // The key is the page's last line; the labels in the cells above decide what it holds.
+    const QString layout = tavrene::test::ToolOutput(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), work(QStringLiteral("a.pdf")), QStringLiteral("-")});
+    QStringList lines = layout.split(u'\n');
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    ASSERT_FALSE(lines.isEmpty());
+    const QStringList key =
+        lines.takeLast().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList cells =
+        lines.join(u'\n').split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    int keyed = 0;
+    for (int kind = 0; kind < kSenjitsuCount; ++kind) {
+        const QString label = QString::fromStdU16String(std::u16string(SenjitsuLabel(kind)));
+        const QString name = QString::fromStdU16String(std::u16string(SenjitsuName(kind)));
+        const QString entry = label + u'＝' + name;
+        SCOPED_TRACE(entry.toStdString());
+        EXPECT_EQ(key.contains(entry), label != name && cells.contains(label))
+            << key.join(u' ').toStdString();
+        keyed += key.contains(entry) ? 1 : 0;
+    }
+    EXPECT_EQ(key.size(), keyed);
+    EXPECT_GE(keyed, 2);
+    EXPECT_FALSE(plain.contains(u'＝'));
+    // 寅の日 alone needs no key.
+    QFile ini(dir_.filePath(QStringLiteral("Tavrene.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Option]\nSenjitsuKinds=1024\n");
+    ini.close();
+    const QString tora = page({"--senjitsu"});
+    EXPECT_TRUE(tora.contains(QStringLiteral("寅の日")));
+    EXPECT_FALSE(tora.contains(u'＝'));
 }
 
 } // namespace
