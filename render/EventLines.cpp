@@ -78,7 +78,8 @@ std::vector<LayoutBox> EventRows(const DayCellLayout& layout, const EventMetrics
     for (int i = 0; i < layout.count; ++i) {
         const CellPlace& place = layout.places[static_cast<std::size_t>(i)];
         if (StartsAtLeft(place)) {
-            top = std::max(top, place.box.bottom + 1);
+            // Boxes end exclusive and hold their text's descent: the rows may start right under.
+            top = std::max(top, place.box.bottom);
         }
     }
     std::vector<LayoutBox> rows;

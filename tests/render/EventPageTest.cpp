@@ -99,7 +99,7 @@ TEST(EventRowsTest, RowsFollowWhatTheCellShows) {
     const LayoutBox bottomLabel{10, 84, 30, 95};
     const EventMetrics normal;
     // Fitted to a maximised window on a 1280 x 1024 screen.
-    const EventMetrics fitted = EventMetricsAtZoom(128);
+    const EventMetrics fitted = EventMetricsAtZoom(125);
     struct Case {
         const char* name;
         DayCellLayout layout;
@@ -108,14 +108,17 @@ TEST(EventRowsTest, RowsFollowWhatTheCellShows) {
         int count;
         int lastRight;
     } cases[] = {
-        {"day number only", Layout({dayNumberBox}), normal, 34, 5, kCellTextRight},
-        {"holiday name", Layout({dayNumberBox, holiday}), normal, 50, 3, kCellTextRight},
+        {"day number only", Layout({dayNumberBox}), normal, 33, 5, kCellTextRight},
+        {"holiday name", Layout({dayNumberBox, holiday}), normal, 49, 3, kCellTextRight},
         // The rows beside the 六曜 end before it.
-        {"rokuyo", Layout({dayNumberBox, rokuyo}), normal, 34, 5, rokuyo.left - kCellTextGap},
+        {"rokuyo", Layout({dayNumberBox, rokuyo}), normal, 33, 5, rokuyo.left - kCellTextGap},
         {"bottom row of labels", Layout({dayNumberBox, bottomLabel}), normal, 96, 0, 0},
         // A larger page: more rows, not only larger ones.
-        {"fitted", Layout({dayNumberBox}), fitted, 34, 6, kCellTextRight},
-        {"300 %", Layout({dayNumberBox}), EventMetricsAtZoom(300), 34, 12, kCellTextRight},
+        {"fitted", Layout({dayNumberBox}), fitted, 33, 6, kCellTextRight},
+        // Only the last row beside the 六曜.
+        {"fitted, rokuyo", Layout({dayNumberBox, rokuyo}), fitted, 33, 6,
+         rokuyo.left - kCellTextGap},
+        {"300 %", Layout({dayNumberBox}), EventMetricsAtZoom(300), 33, 12, kCellTextRight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,7 +480,7 @@ TEST_F(EventPageTest, NothingIsDrawnOutsideTheEventRows) {
 // busy day lists five events and the count, every line stays in its row as drawn (text in the
 // face's own widths included), and the text is at least as tall as the dialogs'.
 TEST_F(EventPageTest, TheLinesStayInTheirRowsFittedAndInPrint) {
-    constexpr int kFitZoom = 128;
+    constexpr int kFitZoom = 125;
     constexpr int kDpi = 300;
     const DeviceScale print{kDpi, kDpi, 100, 96, 96};
     const PageGeometry printed = ComputePageGeometry(print, month_.grid.rowCount, false);
@@ -536,6 +539,15 @@ TEST_F(EventPageTest, TheLinesStayInTheirRowsFittedAndInPrint) {
         if (!inPrint) {
             ASSERT_EQ(busy.size(), 6u);
             EXPECT_EQ(busy.back().text, MoreEventsText(3));
+            // The same with the 六曜 beside the last row.
+            PageSource rokuyo = source_;
+            rokuyo.showRokuyo = true;
+            const std::vector<EventLine> beside = EventLinesOfCell(
+                rokuyo,
+                month_.grid.cells[static_cast<std::size_t>(month_.Row(24) * 7 + month_.Column(24))],
+                metrics);
+            ASSERT_EQ(beside.size(), 6u);
+            EXPECT_EQ(beside.back().text, MoreEventsText(3));
         }
         const QImage with = draw(source_, inPrint);
         const QImage without = draw(none, inPrint);
