@@ -312,6 +312,15 @@ TEST_F(EventPageTest, NothingIsDrawnOutsideTheEventRows) {
     }
     ASSERT_FALSE(rows.empty());
     EXPECT_GT(ChangedInsideRows(with, without, rows), 0);
+    // The face's own widths keep each line, its 「…」 included, inside its row.
+    const QFontMetricsF face(PageFont(kEventTextHeight, true));
+    for (int day = 1; day <= 31; ++day) {
+        for (const EventLine& line : Lines(day)) {
+            const QString text = QString::fromStdU16String(line.text);
+            EXPECT_LE(face.horizontalAdvance(text), line.row.right - line.textLeft)
+                << text.toStdString();
+        }
+    }
     // The long title reaches its row's right end, cut with 「…」.
     const std::vector<EventLine> tenth = Lines(10);
     ASSERT_EQ(tenth.size(), 2u);
