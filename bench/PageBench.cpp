@@ -2,6 +2,7 @@
 #include "ical/PageEvents.h"
 #include "render/PageFonts.h"
 #include "render/PageRenderer.h"
+#include "render/ZoomedPage.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -95,6 +96,19 @@ void BM_DrawMonthPageBusyCalendar(benchmark::State& state) {
     }
 }
 
+// The same fitted to a maximised window on a 1280 x 1024 screen (125 %), where each cell lists
+// more lines.
+void BM_DrawFittedPageBusyCalendar(benchmark::State& state) {
+    const Month month;
+    PageSource source = month.Source();
+    source.events = std::make_shared<PageEvents>(EventsOfMonth(BusyCalendars(), 2013, 3));
+    constexpr int kFitted = 125;
+    QImage page = CreateZoomedPageBitmap(1.0, kFitted);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawZoomedMonthPage(page, source, kFitted));
+    }
+}
+
 // A change of month with the busy calendar: rebuild the grid, expand the month, redraw.
 void BM_BuildAndDrawMonthBusyCalendar(benchmark::State& state) {
     Month month;
@@ -115,6 +129,7 @@ BENCHMARK(BM_DrawMonthPageRatio1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawMonthPageRatio2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAndDrawMonth)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawMonthPageBusyCalendar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFittedPageBusyCalendar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAndDrawMonthBusyCalendar)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "calendar/MonthGrid.h"
 #include "calendar/Sexagenary.h"
 #include "cli/CommandLineText.h"
+#include "cli/ShownPageOptions.h"
 #include "cli/StandardOutput.h"
 #include "events/CalendarReading.h"
 #include "ical/CalendarOccurrences.h"
+#include "render/AlmanacLayers.h"
+#include "render/AlmanacTexts.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 
@@ -39,7 +42,8 @@ QString TsvField(const std::string& text) {
     return field;
 }
 
-QString DayItems(const DayCell& cell, const HolidayTable& table, const PageOptions& shown) {
+QString DayItems(const DayCell& cell, const HolidayTable& table, const PageOptions& shown,
+                 const AlmanacDay* almanac) {
     QStringList items;
     if (cell.holidayIndex >= 0) {
         items << QString::fromStdU16String(
@@ -56,6 +60,11 @@ QString DayItems(const DayCell& cell, const HolidayTable& table, const PageOptio
     if (shown.sekki && cell.solarTermIndex >= 0) {
         items << QString::fromStdU16String(
             std::u16string(SolarTermNames[static_cast<std::size_t>(cell.solarTermIndex)]));
+    }
+    if (almanac != nullptr) {
+        for (const AlmanacItem& item : AlmanacItemsOfDay(*almanac, shown.almanac)) {
+            items << QString::fromStdU16String(item.text);
+        }
     }
     return items.join(QStringLiteral("  "));
 }
@@ -88,13 +97,17 @@ QString MonthText(int year, int month, const PageOptions& shown,
     PatchEquinoxRows(table, year);
     MonthGrid grid;
     BuildMonth(grid, table, year, month);
+    AlmanacMonth almanac;
+    BuildShownAlmanac(almanac, grid, year, month, shown.almanac, shown.almanacRules);
     QString text = MonthHeading(year, month, QString::fromStdU16String(grid.eraText), japanese);
     for (const DayCell& cell : grid.cells) {
         if (!cell.inUse) {
             continue;
         }
         const std::int64_t day = DayOfDate(year, month, cell.day);
-        const QString items = DayItems(cell, table, shown);
+        const QString items = DayItems(
+            cell, table, shown,
+            shown.almanac.Any() ? &almanac.days[static_cast<std::size_t>(cell.day - 1)] : nullptr);
         text += DayHeading(year, month, cell.day, (cell.flags & 7) - 1, japanese);
         text += items.isEmpty() ? QStringLiteral("\n") : QStringLiteral("  ") + items + u'\n';
         for (const Occurrence& occurrence : occurrences) {
@@ -107,12 +120,6 @@ QString MonthText(int year, int month, const PageOptions& shown,
         }
     }
     return text;
-}
-
-PageOptions ShownItems(const CommandRequest& request, const AppSettings& settings) {
-    return PageOptions{request.pageOptions.eto || settings.options.ShowEto != 0,
-                       request.pageOptions.rokuyo || settings.options.ShowRokuyo != 0,
-                       request.pageOptions.sekki || settings.options.ShowSekki != 0};
 }
 
 } // namespace
@@ -134,13 +141,43 @@ QString AgendaTimeText(std::int64_t wallSeconds, bool allDay) {
     return text;
 }
 
+std::vector<AgendaLine> AlmanacAgendaLines(const MonthSpan& span, const PageOptions& shown) {
+    std::vector<AgendaLine> lines;
+    if (!shown.almanac.Any()) {
+        return lines;
+    }
+    HolidayTable table = kDefaultHolidayTable;
+    MonthGrid grid;
+    AlmanacMonth almanac;
+    for (int i = 0; i < span.count; ++i) {
+        const int index = span.firstYear * 12 + span.firstMonth - 1 + i;
+        const int year = index / 12;
+        const int month = index % 12 + 1;
+        PatchEquinoxRows(table, year);
+        BuildMonth(grid, table, year, month);
+        BuildShownAlmanac(almanac, grid, year, month, shown.almanac, shown.almanacRules);
+        for (int d = 1; d <= almanac.daysInMonth; ++d) {
+            const std::int64_t day = DayOfDate(year, month, d);
+            const AlmanacDay& items = almanac.days[static_cast<std::size_t>(d - 1)];
+            for (const AlmanacItem& item : AlmanacItemsOfDay(items, shown.almanac)) {
+                const bool timed = item.minuteOfDay >= 0;
+                const std::int64_t start =
+                    day * kSecondsPerDay + (timed ? item.minuteOfDay * std::int64_t{60} : 0);
+                const std::int64_t end = timed ? start : start + kSecondsPerDay;
+                lines.push_back({AgendaTimeText(start, !timed), AgendaTimeText(end, !timed),
+                                 QString::fromStdU16String(item.text),
+                                 QString::fromStdU16String(std::u16string(item.layer))});
+            }
+        }
+    }
+    return lines;
+}
+
 QString AgendaTsv(const std::vector<Occurrence>& occurrences,
-                  const std::vector<UserCalendar>& calendars) {
-    struct Line {
-        QString start, end, summary, calendar;
-    };
-    std::vector<Line> lines;
-    lines.reserve(occurrences.size());
+                  const std::vector<UserCalendar>& calendars, std::vector<AgendaLine> extra) {
+    using Line = AgendaLine;
+    std::vector<Line> lines = std::move(extra);
+    lines.reserve(lines.size() + occurrences.size());
     for (const Occurrence& occurrence : occurrences) {
         lines.push_back(Line{AgendaTimeText(occurrence.start, occurrence.allDay),
                              AgendaTimeText(occurrence.end, occurrence.allDay),
@@ -219,10 +256,10 @@ int RunAgenda(const CommandRequest& request) {
                                     TsvField(limited.summary), japanese));
     }
     QString text;
+    const PageOptions shown = ShownPageOptions(request.pageOptions, settings);
     if (request.tsv) {
-        text = AgendaTsv(occurrences, calendars);
+        text = AgendaTsv(occurrences, calendars, AlmanacAgendaLines(span, shown));
     } else {
-        const PageOptions shown = ShownItems(request, settings);
         for (int i = 0; i < span.count; ++i) {
             const int index = span.firstYear * 12 + span.firstMonth - 1 + i;
             text += (i > 0 ? QStringLiteral("\n") : QString()) +

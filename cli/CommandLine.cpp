@@ -5,6 +5,7 @@
 #include "cli/CommandLineText.h"
 #include "cli/FindDaysCommand.h"
 #include "cli/PlatformChoice.h"
+#include "cli/ShownPageOptions.h"
 #include "print/MonthsPdf.h"
 #include "render/PageFonts.h"
 #include "settings/SettingsFile.h"
@@ -142,8 +143,7 @@ QString StrayOption(const QCommandLineParser& parser, const Options& o, CommandM
         return QStringLiteral("--eto");
     }
     for (const QCommandLineOption* almanac : {&o.zassetsu, &o.moon, &o.senjitsu, &o.choku}) {
-        const bool drawn = mode == CommandMode::ExportIcs || mode == CommandMode::PrintPdf;
-        if (!drawn && parser.isSet(*almanac)) {
+        if (!pages && mode != CommandMode::ExportIcs && parser.isSet(*almanac)) {
             return QStringLiteral("--") + almanac->names().first();
         }
     }
@@ -205,16 +205,7 @@ int PrintPdf(const CommandRequest& request) {
     PdfRequest pdf;
     pdf.path = request.file;
     pdf.span = request.months;
-    pdf.options.eto = request.pageOptions.eto || settings.options.ShowEto != 0;
-    pdf.options.rokuyo = request.pageOptions.rokuyo || settings.options.ShowRokuyo != 0;
-    pdf.options.sekki = request.pageOptions.sekki || settings.options.ShowSekki != 0;
-    // The flags turn a layer on; which 選日 it shows stays the settings' choice.
-    const AlmanacLayers given = request.pageOptions.almanac;
-    const AlmanacLayers stored = AlmanacLayersOf(settings.options);
-    pdf.options.almanac = {given.zassetsu || stored.zassetsu, given.moon || stored.moon,
-                           given.senjitsu != 0 ? settings.options.SenjitsuKinds : stored.senjitsu,
-                           given.chokuShuku || stored.chokuShuku};
-    pdf.options.almanacRules = AlmanacRulesOf(settings.options);
+    pdf.options = ShownPageOptions(request.pageOptions, settings);
     std::vector<UserCalendar> calendars;
     if (!ReadCommandCalendars(CommandCalendarPaths(request.calendars, settings.calendars),
                               !request.calendars.isEmpty(), calendars)) {

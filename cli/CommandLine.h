@@ -41,8 +41,8 @@ struct CommandRequest {
     QString file;            // FILE of the mode; "-" for standard output
     ExportSelection years;   // --export-ics: the years, --rokuyo, --sekki and the almanac's flags
     MonthSpan months;        // --print-pdf, --agenda: the months
-    PageOptions pageOptions; // --print-pdf, --agenda: --eto, --rokuyo, --sekki, and for
-                             // --print-pdf --zassetsu, --moon, --senjitsu, --choku given
+    PageOptions pageOptions; // --print-pdf, --agenda: --eto, --rokuyo, --sekki, --zassetsu,
+                             // --moon, --senjitsu, --choku given
                              // (added to the settings')
     QStringList calendars;   // --print-pdf, --agenda: each --calendar PATH
     bool tsv = false;        // --agenda, --find-days: --tsv

@@ -26,11 +26,6 @@ QString ModeFor(const QString& option, bool japanese) {
         option == QStringLiteral("--shuku")) {
         return QStringLiteral("--find-days");
     }
-    if (option == QStringLiteral("--zassetsu") || option == QStringLiteral("--moon") ||
-        option == QStringLiteral("--senjitsu") || option == QStringLiteral("--choku")) {
-        return japanese ? QStringLiteral("--export-ics か --print-pdf")
-                        : QStringLiteral("--export-ics or --print-pdf");
-    }
     return japanese ? QStringLiteral("--export-ics・--print-pdf・--agenda のいずれか")
                     : QStringLiteral("--export-ics, --print-pdf or --agenda");
 }
@@ -92,7 +87,7 @@ QString UsageText(bool japanese) {
             "                               vdirsyncer "
             "の保存先フォルダ。繰り返し指定可、--print-pdf、\n"
             "                               --agenda。省略時は設定の表示するカレンダー）\n"
-            "      --tsv                    予定だけを 1 行に 1 件、タブ区切りで表示する\n"
+            "      --tsv                    予定と暦注を 1 行に 1 件、タブ区切りで表示する\n"
             "                               （開始、終了、件名、カレンダー。--agenda）\n"
             "      --eto                    干支を表示する（--print-pdf、--agenda）\n"
             "      --rokuyo                 六曜を加える\n"
@@ -122,7 +117,7 @@ QString UsageText(bool japanese) {
             "\n"
             "--print-pdf では設定ファイルの干支・六曜・二十四節気・雑節・月相・選日・\n"
             "十二直・二十八宿の設定に従い、それぞれのオプションはそれを今回だけ有効にします。\n"
-            "--agenda も干支・六曜・二十四節気の設定に従います。設定ファイルは書き換えません。\n"
+            "--agenda も同じ設定に従います。設定ファイルは書き換えません。\n"
             "予定の時刻は TZ のタイムゾーンで表示します。\n"
             "終了ステータス: 0 成功、1 ファイル（標準出力）に書き込めなかった、または --calendar "
             "の\n"
@@ -149,8 +144,9 @@ QString UsageText(bool japanese) {
         "                               folder or a vdirsyncer collection root (repeatable;\n"
         "                               --print-pdf, --agenda; default: the calendars the\n"
         "                               settings show)\n"
-        "      --tsv                    print only the events, one a line, tab-separated:\n"
-        "                               start, end, summary, calendar (--agenda)\n"
+        "      --tsv                    print the events and the almanac, one a line,\n"
+        "                               tab-separated: start, end, summary, calendar\n"
+        "                               (--agenda)\n"
         "      --eto                    show the sexagenary names (--print-pdf, --agenda)\n"
         "      --rokuyo                 add each day's rokuyo\n"
         "      --sekki                  add the 24 solar terms\n"
@@ -178,7 +174,7 @@ QString UsageText(bool japanese) {
         "                               tab-separated\n"
         "\n"
         "--print-pdf draws what the settings file asks for (sexagenary names, rokuyo,\n"
-        "solar terms and the almanac's layers; --agenda the first three); each of the options\n"
+        "solar terms and the almanac's layers), and so does --agenda; each of the options\n"
         "above turns its part on for this run. The settings file is never written.\n"
         "Events are shown in the time zone TZ names.\n"
         "Exit status: 0 on success, 1 if the file (or standard output) cannot be written or\n"

@@ -4,7 +4,7 @@ namespace tavrene {
 
 QFont DialogFont() {
     QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(11);
+    font.setPixelSize(kDialogFontPixelSize);
     return font;
 }
 

@@ -4,7 +4,9 @@
 
 namespace tavrene {
 
-// The font of every window's controls: a Japanese sans face at 11 pixels.
+inline constexpr int kDialogFontPixelSize = 11;
+
+// The font of every window's controls: a Japanese sans face at kDialogFontPixelSize pixels.
 QFont DialogFont();
 
 } // namespace tavrene

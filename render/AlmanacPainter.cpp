@@ -32,6 +32,8 @@ std::u16string PlaceText(const CellPlace& place, const AlmanacDay& day) {
         return std::u16string(SenjitsuLabel(place.kind));
     case CellPart::ChokuShuku:
         return ChokuShukuText(day);
+    case CellPart::MoonTime:
+        return MoonPhaseText(day.moonPhase);
     default:
         return {};
     }

@@ -137,4 +137,41 @@ std::u16string ZassetsuRuleText(int kind, int dayNumber) {
     }
 }
 
+std::u16string SenjitsuKeyText(SenjitsuSet kinds) {
+    std::u16string key;
+    for (int kind = 0; kind < kSenjitsuCount; ++kind) {
+        if (((kinds >> kind) & 1) == 0 || SenjitsuLabel(kind) == SenjitsuName(kind)) {
+            continue;
+        }
+        if (!key.empty()) {
+            key += u'　';
+        }
+        key += std::u16string(SenjitsuLabel(kind)) + u'＝' + std::u16string(SenjitsuName(kind));
+    }
+    return key;
+}
+
+std::vector<AlmanacItem> AlmanacItemsOfDay(const AlmanacDay& day, const AlmanacLayers& layers) {
+    std::vector<AlmanacItem> items;
+    for (int kind = 0; layers.zassetsu && kind < kZassetsuCount; ++kind) {
+        if ((day.zassetsu >> kind) & 1) {
+            items.push_back({u"雑節", std::u16string(ZassetsuName(kind))});
+        }
+    }
+    const std::u16string phase = MoonPhaseText(day.moonPhase);
+    if (layers.moon && !phase.empty()) {
+        items.push_back({u"月相", phase, day.moonPhase.minuteOfDay});
+    }
+    for (int kind = 0; kind < kSenjitsuCount; ++kind) {
+        if ((day.senjitsu & layers.senjitsu) >> kind & 1) {
+            items.push_back({u"選日", std::u16string(SenjitsuName(kind))});
+        }
+    }
+    const std::u16string chokuShuku = ChokuShukuText(day);
+    if (layers.chokuShuku && !chokuShuku.empty()) {
+        items.push_back({u"十二直・二十八宿", chokuShuku});
+    }
+    return items;
+}
+
 } // namespace tavrene

@@ -104,18 +104,7 @@ class CellPlacer {
     int shareX_ = 0; // where a text beside the last one would start; 0 when none may
 };
 
-} // namespace
-
-const AlmanacDay* ShownAlmanacDay(const PageSource& source, const DayCell& cell) {
-    const AlmanacMonth* almanac = source.almanac;
-    if (!source.almanacLayers.Any() || almanac == nullptr || cell.inUse == 0 || cell.day < 1 ||
-        cell.day > almanac->daysInMonth) {
-        return nullptr;
-    }
-    return &almanac->days[static_cast<std::size_t>(cell.day - 1)];
-}
-
-DayCellLayout LayOutDayCell(const PageSource& source, const DayCell& cell) {
+DayCellLayout LayOutCell(const PageSource& source, const DayCell& cell, bool withMoonTime) {
     DayCellLayout layout;
     CellPlacer placer(layout);
     placer.Put(CellPart::DayNumber, 0, dayNumberBox);
@@ -154,6 +143,11 @@ DayCellLayout LayOutDayCell(const PageSource& source, const DayCell& cell) {
             placer.PutOnLine(CellPart::Zassetsu, kind, ZassetsuName(kind), kZassetsuHeight, true);
         }
     }
+    const std::u16string moonTime = MoonPhaseText(day->moonPhase);
+    if (layers.moon && withMoonTime && !moonTime.empty()) {
+        placer.PutOnLine(CellPart::MoonTime, day->moonPhase.phase, moonTime, kAlmanacLabelHeight,
+                         true);
+    }
     const int bottomRight = source.showRokuyo ? rokuyoBox.left + 1 - kCellTextGap : kCellTextRight;
     std::array<std::u16string_view, kSenjitsuCount> labels{};
     for (int kind = 0; kind < kSenjitsuCount; ++kind) {
@@ -163,6 +157,44 @@ DayCellLayout LayOutDayCell(const PageSource& source, const DayCell& cell) {
     }
     placer.PutLabels(labels, bottomRight);
     return layout;
+}
+
+} // namespace
+
+const AlmanacDay* ShownAlmanacDay(const PageSource& source, const DayCell& cell) {
+    const AlmanacMonth* almanac = source.almanac;
+    if (!source.almanacLayers.Any() || almanac == nullptr || cell.inUse == 0 || cell.day < 1 ||
+        cell.day > almanac->daysInMonth) {
+        return nullptr;
+    }
+    return &almanac->days[static_cast<std::size_t>(cell.day - 1)];
+}
+
+DayCellLayout LayOutDayCell(const PageSource& source, const DayCell& cell) {
+    if (!source.forPaper) {
+        return LayOutCell(source, cell, false);
+    }
+    // The time of a phase is written out only where it leaves room for every other text: its
+    // disc shows the phase all the same.
+    DayCellLayout layout = LayOutCell(source, cell, true);
+    return layout.unplaced == 0 ? layout : LayOutCell(source, cell, false);
+}
+
+SenjitsuSet SenjitsuLabelsOnPage(const PageSource& source) {
+    SenjitsuSet kinds = 0;
+    if (source.almanacLayers.senjitsu == 0) {
+        return kinds;
+    }
+    for (const DayCell& cell : source.grid->cells) {
+        const DayCellLayout layout = LayOutDayCell(source, cell);
+        for (int i = 0; i < layout.count; ++i) {
+            const CellPlace& place = layout.places[static_cast<std::size_t>(i)];
+            if (place.part == CellPart::Senjitsu) {
+                kinds |= static_cast<SenjitsuSet>(1u << place.kind);
+            }
+        }
+    }
+    return kinds;
 }
 
 int CellTextWidth(std::u16string_view text, int height) {

@@ -22,6 +22,7 @@ enum class CellPart : std::uint8_t {
     Moon,       // the phase's disc
     Senjitsu,   // kind: the Senjitsu, shown as its label
     ChokuShuku, // 「建 牛」
+    MoonTime,   // kind: the phase; 「満月 21:17」 on paper
 };
 
 struct CellPlace {
@@ -43,6 +44,9 @@ const AlmanacDay* ShownAlmanacDay(const PageSource& source, const DayCell& cell)
 
 // Every text the cell shows, in drawing order.
 DayCellLayout LayOutDayCell(const PageSource& source, const DayCell& cell);
+
+// The 選日 kinds whose labels the month's cells show, a bit per kind.
+SenjitsuSet SenjitsuLabelsOnPage(const PageSource& source);
 
 // The width of a text in the page face at a character height: full-width characters are one
 // height wide, ASCII half of it (IPAGothic, as the face it stands in for).

@@ -22,9 +22,9 @@ QRect DeviceBox(const DeviceScale& s, const LayoutBox& box, LayoutPoint origin) 
 } // namespace
 
 void DrawEventLines(QPainter& painter, const PageGeometry& g, const std::vector<EventLine>& lines,
-                    LayoutPoint origin) {
+                    LayoutPoint origin, const EventMetrics& metrics, BoldText bold) {
     const DeviceScale& s = g.scale;
-    const QFont font = PageFont(s.Y(kEventTextHeight), false);
+    const QFont font = PageFont(s.Y(metrics.textHeight), true);
     for (const EventLine& line : lines) {
         const QRect row = DeviceBox(s, line.row, origin);
         painter.save();
@@ -42,9 +42,7 @@ void DrawEventLines(QPainter& painter, const PageGeometry& g, const std::vector<
         painter.setPen(ink);
         const QString text =
             QStringView(line.text.data(), static_cast<qsizetype>(line.text.size())).toString();
-        painter.drawText(
-            QPoint(origin.x + s.X(line.textLeft), row.top() + painter.fontMetrics().ascent()),
-            text);
+        DrawBoldTextAt(painter, origin.x + s.X(line.textLeft), row.top(), text, bold);
         painter.restore();
     }
 }

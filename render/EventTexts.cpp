@@ -57,14 +57,23 @@ std::u16string EventTitle(const Occurrence& occurrence) {
     return title.find_first_not_of(u' ') == std::u16string::npos ? u"(件名なし)" : title;
 }
 
-std::u16string EventLineText(const Occurrence& occurrence, std::int64_t day) {
+std::u16string EventLinePrefix(const Occurrence& occurrence, std::int64_t day) {
     if (occurrence.allDay) {
-        return EventTitle(occurrence);
+        return {};
     }
-    if (FirstDayOf(occurrence) < day) {
-        return kContinuedMark + EventTitle(occurrence);
+    if (FirstDayOf(occurrence) >= day) {
+        return ClockText(occurrence.start) + u" ";
     }
-    return ClockText(occurrence.start) + u" " + EventTitle(occurrence);
+    if (LastDayOf(occurrence) <= day) {
+        // An end at the midnight that closes the day is that day's 24:00, not its 0:00.
+        const bool atMidnight = DayOfWallSecond(occurrence.end) > day;
+        return kUntilMark + (atMidnight ? u"24:00" : ClockText(occurrence.end)) + u" ";
+    }
+    return std::u16string(1, kContinuedMark);
+}
+
+std::u16string EventLineText(const Occurrence& occurrence, std::int64_t day) {
+    return EventLinePrefix(occurrence, day) + EventTitle(occurrence);
 }
 
 std::u16string MoreEventsText(int count) {

@@ -12,18 +12,23 @@
 
 namespace tavrene {
 
-// A timed event that began on an earlier day is marked so on the days it continues: 「→夜行バス」.
-// Its start time belongs to the first day; the arrow says the event was already running when
-// the day began, and reads the same in colour and in black-and-white print.
+// A timed event that began on an earlier day is marked so on the days it runs through:
+// 「→夜行バス」. Its start time belongs to the first day; the arrow says the event was already
+// running when the day began, and reads the same in colour and in black-and-white print. On its
+// last day it reads with its end instead: 「〜3:00 夜間メンテナンス」.
 inline constexpr char16_t kContinuedMark = u'→';
+inline constexpr char16_t kUntilMark = u'〜';
 
 // The title as one line: tabs and line breaks as spaces; 「(件名なし)」 when there is none.
 std::u16string EventTitle(const Occurrence& occurrence);
 
 // What a day's list shows of an occurrence on day (days since 1970-01-01): 「9:30 歯医者」 on
-// the day a timed event starts, the title alone for an all-day event, the continued mark and
-// the title on a later day of a timed one.
+// the day a timed event starts, the title alone for an all-day event, 「〜6:00 夜行バス」 on the
+// last day of a timed one begun earlier, the continued mark and the title on a day between.
 std::u16string EventLineText(const Occurrence& occurrence, std::int64_t day);
+
+// The part of EventLineText before the title: 「9:30 」, 「〜6:00 」, 「→」 or nothing.
+std::u16string EventLinePrefix(const Occurrence& occurrence, std::int64_t day);
 
 // The cell's last line when not every event fits: 「ほか 3 件」.
 std::u16string MoreEventsText(int count);

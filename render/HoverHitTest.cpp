@@ -93,6 +93,7 @@ TipDecision HitTestAlmanac(const PageSource& source, const DayCell& cell, int cx
         }
         switch (place.part) {
         case CellPart::Moon:
+        case CellPart::MoonTime:
             return ShowText(MoonPhaseTipText(*day));
         case CellPart::DayNumber:
             if (source.almanacLayers.moon) {

@@ -77,6 +77,8 @@ inline constexpr int kCellTextLines = 3;
 inline constexpr int kCellTextRight = 96;
 inline constexpr int kCellTextGap = 5; // between two texts on a line
 inline constexpr int kLabelBottomRowTop = 84;
+// The printed key to the 選日 labels: under the frame, at the labels' height, within the page.
+inline constexpr int kSenjitsuKeyGap = 2;
 // Today's double outline on the screen: two rectangles inset by 1 and by 2 pixels.
 inline constexpr int kTodayOuterInset = 1;
 inline constexpr int kTodayInnerInset = 2;

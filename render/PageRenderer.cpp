@@ -2,19 +2,18 @@
 
 #include "calendar/Colors.h"
 #include "render/AlmanacPainter.h"
+#include "render/AlmanacTexts.h"
+#include "render/BoldText.h"
 #include "render/DayCellLayout.h"
 #include "render/EventPainter.h"
 #include "render/PageColors.h"
 #include "render/PageFonts.h"
 #include "render/PageLayout.h"
 #include "render/PageTexts.h"
-#include "render/PdfStrokedText.h"
 
 #include <QFontMetrics>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
 #include <QRegion>
 #include <QString>
@@ -144,44 +143,6 @@ class LinePainter {
     int thickness_ = 1;
 };
 
-// A text whose cell's top-left corner is (left, top), in the painter's current font.
-void DrawTextAt(QPainter& painter, int left, int top, const QString& text) {
-    painter.drawText(QPoint(left, top + painter.fontMetrics().ascent()), text);
-}
-
-// How the page's bold texts (the month and day numbers) get their weight. The page face has no
-// bold face: on the screen the font engine emboldens its glyphs as it rasterises them, while the
-// PDF engine (a PDF file, the print system) embeds the regular face and only draws it twice, a
-// little apart. There the text is drawn in the regular face, which stays text to search and
-// copy, with its glyphs' outlines stroked as wide as the font engine's emboldening (FreeType's:
-// an em / 24 in all): by the PDF's text render mode, which strokes the embedded glyphs; on any
-// other vector device by stroking the text's outline drawn as a path over it.
-enum class BoldText { FontEngine, Stroked };
-
-void DrawBoldTextAt(QPainter& painter, int left, int top, const QString& text, BoldText bold) {
-    if (bold == BoldText::FontEngine) {
-        DrawTextAt(painter, left, top, text);
-        return;
-    }
-    QFont font = painter.font();
-    font.setBold(false);
-    painter.setFont(font);
-    const QPoint baseline(left, top + painter.fontMetrics().ascent());
-    const double lineWidth = font.pixelSize() / 24.0;
-    if (DrawStrokedPdfText(painter, baseline, text, lineWidth)) {
-        return;
-    }
-    painter.drawText(baseline, text);
-    QPainterPath outline;
-    outline.addText(baseline, font, text);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(
-        QPen(painter.pen().color(), lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.drawPath(outline);
-    painter.restore();
-}
-
 void UseFont(QPainter& painter, int pixelHeight, bool bold, std::int32_t color) {
     painter.setFont(PageFont(pixelHeight, bold));
     painter.setPen(ToQColor(color));
@@ -263,7 +224,8 @@ void DrawLunisolarTexts(QPainter& painter, const PageGeometry& g, const PageSour
 }
 
 void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& source,
-                 const DayCell& cell, LayoutPoint origin, BoldText bold) {
+                 const DayCell& cell, LayoutPoint origin, BoldText bold,
+                 const EventMetrics& events) {
     UseFont(painter, g.dayNumberHeight, true, cell.color);
     DrawBoldTextAt(painter, origin.x + g.dayNumberOffset.x, origin.y + g.dayNumberOffset.y,
                    QStringLiteral("%1").arg(cell.day, 2), bold);
@@ -283,7 +245,7 @@ void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& sou
     if (const AlmanacDay* day = ShownAlmanacDay(source, cell)) {
         DrawAlmanacParts(painter, g, LayOutDayCell(source, cell), *day, origin);
     }
-    DrawEventLines(painter, g, EventLinesOfCell(source, cell), origin);
+    DrawEventLines(painter, g, EventLinesOfCell(source, cell, events), origin, events, bold);
 }
 
 // Walks the days as the grid was filled: from the 1st's column of row 0, row by row, stopping
@@ -291,7 +253,8 @@ void DrawDayCell(QPainter& painter, const PageGeometry& g, const PageSource& sou
 // wholly outside a non-null shown area is left out: large text is drawn as outlines, which
 // cost their time even where a clip then drops every pixel.
 void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
-              const PageSource& source, int markedDay, const QRect& shown, BoldText bold) {
+              const PageSource& source, int markedDay, const QRect& shown, BoldText bold,
+              const EventMetrics& events) {
     const MonthGrid& grid = *source.grid;
     int day = 1;
     for (int row = 0; row < kGridRows && day <= grid.daysInMonth; ++row) {
@@ -307,22 +270,34 @@ void DrawDays(QPainter& painter, LinePainter& lines, const PageGeometry& g,
                 DrawTodayOutline(lines, origin);
             }
             DrawDayCell(painter, g, source, grid.cells[static_cast<std::size_t>(row * 7 + column)],
-                        origin, bold);
+                        origin, bold, events);
         }
     }
+}
+
+// Paper has no tips: a line under the frame spells out the abbreviated 選日 labels it shows.
+void DrawSenjitsuKey(QPainter& painter, const PageGeometry& g, const PageSource& source) {
+    const std::u16string key = SenjitsuKeyText(SenjitsuLabelsOnPage(source));
+    if (key.empty()) {
+        return;
+    }
+    UseFont(painter, g.scale.Y(kAlmanacLabelHeight), false, kColorBlack);
+    DrawTextAt(painter, 0, g.frameBottom + g.scale.Y(kSenjitsuKeyGap), ToQString(key));
 }
 
 // The one layout walk. The painter's origin is the page's top-left in device pixels. A page for
 // a vector device (a PDF, the print system) strokes its bold texts itself.
 void DrawPage(QPainter& painter, const PageGeometry& g, const PageSource& source, int markedDay,
-              LineWidth lineWidth, const QRect& shown = {}) {
-    const bool vector = painter.paintEngine()->type() != QPaintEngine::Raster;
-    const BoldText bold = vector ? BoldText::Stroked : BoldText::FontEngine;
+              LineWidth lineWidth, const EventMetrics& events, const QRect& shown = {}) {
+    const BoldText bold = BoldTextFor(painter);
     LinePainter lines(painter, lineWidth);
     DrawHeading(painter, g, source, bold);
     DrawGridLines(lines, g);
     DrawWeekdayInitials(painter, g);
-    DrawDays(painter, lines, g, source, markedDay, shown, bold);
+    DrawDays(painter, lines, g, source, markedDay, shown, bold, events);
+    if (source.forPaper) {
+        DrawSenjitsuKey(painter, g, source);
+    }
 }
 
 PageGeometry GeometryFor(const DeviceScale& scale, const PageSource& source) {
@@ -382,7 +357,8 @@ int DrawMonthPage(QImage& page, const PageSource& source, double zoom, const QRe
     painter.translate(calendarOrigin.x, calendarOrigin.y);
     const bool todayShown = source.todayYear == source.year && source.todayMonth == source.month;
     DrawPage(painter, g, source, todayShown ? source.todayDay : 0,
-             zoom != 1.0 ? LineWidth::ZoomedPixel : LineWidth::LogicalPixel, shown);
+             zoom != 1.0 ? LineWidth::ZoomedPixel : LineWidth::LogicalPixel,
+             EventMetricsAtZoom(qRound(zoom * 100)), shown);
     return calendarOrigin.y + g.ruleTop;
 }
 
@@ -420,8 +396,10 @@ void PrintMonthPage(QPainter& target, const PageSource& source, const PrintPlace
     target.save();
     target.translate(placement.originX, placement.originY);
     target.setClipRect(area, Qt::IntersectClip);
-    DrawPage(target, GeometryFor(PrintScale(placement, ppiX, ppiY), source), source, 0,
-             LineWidth::DevicePixel);
+    PageSource paper = source;
+    paper.forPaper = true;
+    DrawPage(target, GeometryFor(PrintScale(placement, ppiX, ppiY), paper), paper, 0,
+             LineWidth::DevicePixel, EventMetrics{});
     target.restore();
 }
 

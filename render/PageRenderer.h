@@ -38,6 +38,10 @@ struct PageSource {
     // Its calendars expand the other months of a print. Held, not borrowed: a page handed to a
     // print job outlives the print dialog, during which reads of the calendars may land.
     std::shared_ptr<const PageEvents> events;
+    // Drawn for paper, which has no tips: each moon phase is written out with its time beside
+    // its disc, and a key at the foot spells out the 選日 labels the page abbreviates. The
+    // printer sets it.
+    bool forPaper = false;
 };
 
 // Where and how large the printed page goes.

@@ -41,22 +41,26 @@ struct CrowdedDay {
     int texts;
 };
 
-// The days with the most texts, with everything shown, 六曜 on and off; checked on the way.
+// The days with the most texts, with everything shown, 六曜 on and off, on the screen and on
+// paper (with the phases' times); checked on the way.
 std::vector<CrowdedDay> CheckEveryDayAndFindTheMostCrowded() {
     std::vector<CrowdedDay> crowded;
     for (int year = 1970; year <= 2050; ++year) {
         for (int month = 1; month <= 12; ++month) {
             const BuiltMonth m(year, month);
-            for (const bool rokuyo : {true, false}) {
+            for (const int variant : {0, 1, 2, 3}) {
+                const bool rokuyo = variant % 2 == 0;
                 PageSource source = m.FullSource();
                 source.showRokuyo = rokuyo;
+                source.forPaper = variant >= 2;
                 for (const DayCell& cell : m.grid.cells) {
                     if (cell.inUse == 0) {
                         continue;
                     }
                     const DayCellLayout layout = LayOutDayCell(source, cell);
-                    SCOPED_TRACE(::testing::Message() << year << '-' << month << '-' << cell.day
-                                                      << " rokuyo " << rokuyo);
+                    SCOPED_TRACE(::testing::Message()
+                                 << year << '-' << month << '-' << cell.day << " rokuyo " << rokuyo
+                                 << " paper " << source.forPaper);
                     EXPECT_EQ(layout.unplaced, 0);
                     for (int i = 0; i < layout.count; ++i) {
                         const LayoutBox& a = layout.places[static_cast<std::size_t>(i)].box;
@@ -143,9 +147,11 @@ TEST(AlmanacPage, TheMostCrowdedDaysFitTheirCellsOnTheScreenAndInPrint) {
         SCOPED_TRACE(::testing::Message() << d.year << '-' << d.month << '-' << d.day);
         const BuiltMonth m(d.year, d.month);
         const PageSource source = m.FullSource();
-        const DayCellLayout layout = LayOutDayCell(
-            source,
-            m.grid.cells[static_cast<std::size_t>(m.Row(d.day) * kGridColumns + m.Column(d.day))]);
+        const DayCell& cell =
+            m.grid.cells[static_cast<std::size_t>(m.Row(d.day) * kGridColumns + m.Column(d.day))];
+        const DayCellLayout layout = LayOutDayCell(source, cell);
+        PageSource paper = source;
+        paper.forPaper = true;
         const PageGeometry screen = ComputePageGeometry(DeviceScale{}, m.grid.rowCount, true);
         ExpectInkInTheBoxes(DrawScreenPage(source), DeviceScale{},
                             CellCorner(screen, m, d.day, {calendarOrigin.x, calendarOrigin.y}),
@@ -154,7 +160,7 @@ TEST(AlmanacPage, TheMostCrowdedDaysFitTheirCellsOnTheScreenAndInPrint) {
         const DeviceScale print{kPpi, kPpi, 100, 96, 96};
         const PageGeometry printed = ComputePageGeometry(print, m.grid.rowCount, true);
         ExpectInkInTheBoxes(PrintedPage(source, kPpi), print, CellCorner(printed, m, d.day, {}),
-                            layout, 2);
+                            LayOutDayCell(paper, cell), 2);
     }
 }
 // With its layers off the almanac of the month changes nothing, whatever else is shown.

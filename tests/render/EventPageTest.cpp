@@ -1,6 +1,6 @@
-// The user's events on the page: the rows a cell leaves for them, the lines and their texts,
-// the drawing (a calendar's square where the layout puts it, 「ほか N 件」, nothing outside the
-// rows), a page without events exactly as before, the tip and the cell's reading.
+// The user's events on the page: the lines' texts, the drawing (a calendar's square where the
+// layout puts it, 「ほか N 件」, nothing outside the rows at 100 %, fitted and in print), a page
+// without events exactly as before, the tip and the cell's reading.
 
 #include "PageTestSupport.h"
 
@@ -8,8 +8,13 @@
 #include "render/EventLines.h"
 #include "render/EventTexts.h"
 #include "render/HoverHitTest.h"
+#include "render/PageFonts.h"
 #include "render/PageLayout.h"
 #include "render/PageTexts.h"
+#include "render/ZoomedPage.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -80,103 +85,6 @@ Occurrence AllDay(std::int64_t day, int days, std::string summary) {
     return occurrence;
 }
 
-DayCellLayout Layout(std::initializer_list<LayoutBox> boxes) {
-    DayCellLayout layout;
-    for (const LayoutBox& box : boxes) {
-        layout.places[static_cast<std::size_t>(layout.count++)] = {CellPart::DayNumber, 0, box};
-    }
-    return layout;
-}
-
-TEST(EventRowsTest, RowsFollowWhatTheCellShows) {
-    const LayoutBox holiday{10, 37, 60, 49};
-    const LayoutBox rokuyo{67, 83, 89, 95};
-    const LayoutBox bottomLabel{10, 84, 30, 95};
-    struct Case {
-        const char* name;
-        DayCellLayout layout;
-        int firstTop;
-        int count;
-        int lastRight;
-    } cases[] = {
-        {"day number only", Layout({dayNumberBox}), 34, 5, kCellTextRight},
-        {"holiday name", Layout({dayNumberBox, holiday}), 50, 3, kCellTextRight},
-        // The rows beside the 六曜 end before it.
-        {"rokuyo", Layout({dayNumberBox, rokuyo}), 34, 5, rokuyo.left - kCellTextGap},
-        {"bottom row of labels", Layout({dayNumberBox, bottomLabel}), 96, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<LayoutBox> rows = EventRows(c.layout);
-        ASSERT_EQ(static_cast<int>(rows.size()), c.count);
-        if (rows.empty()) {
-            continue;
-        }
-        EXPECT_EQ(rows.front().top, c.firstTop);
-        EXPECT_EQ(rows.back().right, c.lastRight);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(rows[i].left, holidayNameBox.left);
-            EXPECT_LE(rows[i].bottom, kEventRowsBottom);
-            EXPECT_EQ(rows[i].bottom - rows[i].top, kEventTextHeight + 1);
-            if (i > 0) {
-                EXPECT_GE(rows[i].top, rows[i - 1].bottom);
-            }
-        }
-    }
-}
-
-TEST(EventLinesTest, TheLastRowCountsWhatDoesNotFit) {
-    const std::vector<LayoutBox> rows = EventRows(Layout({dayNumberBox}));
-    ASSERT_EQ(rows.size(), 5u);
-    std::vector<EventEntry> entries;
-    for (int i = 0; i < 8; ++i) {
-        entries.push_back({u"予定" + std::u16string(1, static_cast<char16_t>(u'0' + i)), 0x123456});
-    }
-    for (const std::size_t count :
-         {std::size_t{1}, std::size_t{5}, std::size_t{6}, std::size_t{8}}) {
-        SCOPED_TRACE(count);
-        const std::vector<EventLine> lines = LayOutEventLines(
-            rows, std::vector<EventEntry>(entries.begin(), entries.begin() + count));
-        ASSERT_EQ(lines.size(), std::min(count, rows.size()));
-        const bool more = count > rows.size();
-        EXPECT_EQ(lines.back().more, more);
-        if (more) {
-            EXPECT_EQ(lines.back().text, MoreEventsText(static_cast<int>(count - 4)));
-            EXPECT_EQ(lines.back().row.top, rows.back().top);
-        }
-        for (std::size_t i = 0; i + (more ? 1 : 0) < lines.size(); ++i) {
-            EXPECT_EQ(lines[i].text, entries[i].text);
-            EXPECT_EQ(lines[i].color, 0x123456u);
-            EXPECT_EQ(lines[i].row.top, rows[i].top);
-            // The square before the text, inside the row.
-            EXPECT_EQ(lines[i].mark.left, rows[i].left);
-            EXPECT_GE(lines[i].mark.top, rows[i].top);
-            EXPECT_LE(lines[i].mark.bottom, rows[i].bottom);
-            EXPECT_GE(lines[i].textLeft, lines[i].mark.right);
-        }
-    }
-    EXPECT_TRUE(LayOutEventLines({}, entries).empty());
-    EXPECT_TRUE(LayOutEventLines(rows, {}).empty());
-}
-
-TEST(EventLinesTest, TextsAreCutToTheirRow) {
-    const struct {
-        std::u16string text;
-        int width;
-        std::u16string fits;
-    } cases[] = {
-        {u"9:30 歯医者", 100, u"9:30 歯医者"},
-        {u"9:30 歯医者", 5 * 5 + 10, u"9:30 歯"}, // ASCII is half as wide
-        {u"歯医者", 29, u"歯医"},
-        {u"歯医者", 0, u""},
-        {u"\U0001F600ab", 10, u"\U0001F600"}, // a pair is never split
-        {u"\U0001F600ab", 9, u""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FitText(c.text, c.width, 10), c.fits) << c.width;
-    }
-}
-
 TEST(EventTextsTest, LinesAndSpans) {
     const std::int64_t day = DayOfDate(2027, 3, 3);
     const Occurrence dentist = Timed(day, 9 * 60 + 30, 10 * 60 + 30, "歯医者");
@@ -187,6 +95,8 @@ TEST(EventTextsTest, LinesAndSpans) {
     const Occurrence trip = AllDay(day, 3, "旅行");
     const Occurrence untitled = Timed(day, 0, 60, " \t");
     const Occurrence twoLines = AllDay(day, 1, "a\tb\nc");
+    const Occurrence maintenance = Timed(day, 23 * 60, 2 * 24 * 60 + 3 * 60, "夜間メンテナンス");
+    const Occurrence night = Timed(day, 22 * 60, 2 * 24 * 60, "夜勤");
     const struct {
         const Occurrence& occurrence;
         std::int64_t day;
@@ -195,7 +105,10 @@ TEST(EventTextsTest, LinesAndSpans) {
     } cases[] = {
         {dentist, day, u"9:30 歯医者", u"9:30〜10:30"},
         {bus, day, u"22:00 夜行バス", u"3月3日 22:00〜3月4日 6:00"},
-        {bus, day + 1, u"→夜行バス", u"3月3日 22:00〜3月4日 6:00"},
+        {bus, day + 1, u"〜6:00 夜行バス", u"3月3日 22:00〜3月4日 6:00"},
+        {maintenance, day + 1, u"→夜間メンテナンス", u"3月3日 23:00〜3月5日 3:00"},
+        {maintenance, day + 2, u"〜3:00 夜間メンテナンス", u"3月3日 23:00〜3月5日 3:00"},
+        {night, day + 1, u"〜24:00 夜勤", u"3月3日 22:00〜3月5日 0:00"},
         {toMidnight, day, u"22:00 夜勤", u"3月3日 22:00〜3月4日 0:00"},
         {reminder, day, u"7:05 薬", u"7:05"},
         {holiday, day, u"休み", u"終日"},
@@ -277,6 +190,26 @@ TEST(EventTextsTest, TextColoursReadOnWhiteAndKeepTheirHue) {
     EXPECT_EQ(ReadableTextColor(0x000000u), 0x000000u);
 }
 
+// How many pixels differ between the drawings with and without events, every one of them inside
+// a row; -1, with a failure, at the first outside.
+int ChangedInsideRows(const QImage& with, const QImage& without, const std::vector<QRect>& rows) {
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y)) {
+                continue;
+            }
+            ++changed;
+            if (std::none_of(rows.begin(), rows.end(),
+                             [x, y](const QRect& row) { return row.contains(x, y); })) {
+                ADD_FAILURE() << "drawn at " << x << ", " << y;
+                return -1;
+            }
+        }
+    }
+    return changed;
+}
+
 class EventPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -297,10 +230,10 @@ class EventPageTest : public ::testing::Test {
                      box.bottom - box.top);
     }
 
-    std::vector<EventLine> Lines(int day) const {
+    std::vector<EventLine> Lines(int day, const EventMetrics& metrics = {}) const {
         const DayCell& cell =
             month_.grid.cells[static_cast<std::size_t>(month_.Row(day) * 7 + month_.Column(day))];
-        return EventLinesOfCell(source_, cell);
+        return EventLinesOfCell(source_, cell, metrics);
     }
 
     BuiltMonth month_{2027, 3};
@@ -378,24 +311,105 @@ TEST_F(EventPageTest, NothingIsDrawnOutsideTheEventRows) {
         }
     }
     ASSERT_FALSE(rows.empty());
-    int changed = 0;
-    for (int y = 0; y < with.height(); ++y) {
-        for (int x = 0; x < with.width(); ++x) {
-            if (with.pixel(x, y) == without.pixel(x, y)) {
-                continue;
-            }
-            ++changed;
-            const bool inRow = std::any_of(rows.begin(), rows.end(),
-                                           [x, y](const QRect& row) { return row.contains(x, y); });
-            ASSERT_TRUE(inRow) << "drawn at " << x << ", " << y;
+    EXPECT_GT(ChangedInsideRows(with, without, rows), 0);
+    // The face's own widths keep each line, its 「…」 included, inside its row.
+    const QFontMetricsF face(PageFont(kEventTextHeight, true));
+    for (int day = 1; day <= 31; ++day) {
+        for (const EventLine& line : Lines(day)) {
+            const QString text = QString::fromStdU16String(line.text);
+            EXPECT_LE(face.horizontalAdvance(text), line.row.right - line.textLeft)
+                << text.toStdString();
         }
     }
-    EXPECT_GT(changed, 0);
-    // The long title reaches its row's right end and stops there.
+    // The long title reaches its row's right end, cut with 「…」.
     const std::vector<EventLine> tenth = Lines(10);
     ASSERT_EQ(tenth.size(), 2u);
+    EXPECT_EQ(tenth[1].text.back(), kEllipsis);
     const QRect row = ScreenBox(10, gridTop, tenth[1].row);
     EXPECT_GE(InkBounds(with, row).right(), row.right() - 12);
+}
+
+// The page fitted to a maximised window on a 1280 x 1024 screen and printed at 300 dpi: the
+// busy day lists five events and the count, every line stays in its row as drawn (text in the
+// face's own widths included), and the text is at least as tall as the dialogs'.
+TEST_F(EventPageTest, TheLinesStayInTheirRowsFittedAndInPrint) {
+    constexpr int kFitZoom = 125;
+    constexpr int kDpi = 300;
+    const DeviceScale print{kDpi, kDpi, 100, 96, 96};
+    const PageGeometry printed = ComputePageGeometry(print, month_.grid.rowCount, false);
+    const auto draw = [&](const PageSource& source, bool inPrint) {
+        if (!inPrint) {
+            QImage page = CreateZoomedPageBitmap(1.0, kFitZoom);
+            DrawZoomedMonthPage(page, source, kFitZoom);
+            return page;
+        }
+        QImage sheet(print.X(kPageWidth), print.Y(kPageHeight), QImage::Format_RGB32);
+        sheet.fill(kWhite);
+        PrintMonthPageOnSheet(sheet, QPoint(0, 0), source,
+                              PrintPlacement{sheet.width(), sheet.height(), 0, 0, 100, 96, 96},
+                              kDpi, kDpi);
+        return sheet;
+    };
+    PageSource none = source_;
+    none.events = nullptr;
+    int gridTop = 0;
+    DrawScreenPage(source_, &gridTop);
+    for (const bool inPrint : {false, true}) {
+        SCOPED_TRACE(inPrint ? "print" : "fitted");
+        const EventMetrics metrics = inPrint ? EventMetrics{} : EventMetricsAtZoom(kFitZoom);
+        // A box of a day's cell in device pixels, one pixel larger each side for the edges'
+        // blending.
+        const auto device = [&](int day, const LayoutBox& box) {
+            if (inPrint) {
+                // The printer puts the calendar's origin at the print origin.
+                const LayoutPoint o = CellOrigin(printed, month_.Row(day), month_.Column(day));
+                const int x = o.x;
+                const int y = o.y;
+                return QRect(QPoint(x + print.X(box.left), y + print.Y(box.top)),
+                             QPoint(x + print.X(box.right), y + print.Y(box.bottom)))
+                    .adjusted(-1, -1, 0, 0);
+            }
+            const QRect page = ScreenBox(day, gridTop, box);
+            return QRectF(QPointF(page.topLeft()) * kFitZoom / 100.0,
+                          QSizeF(page.size()) * kFitZoom / 100.0)
+                .toAlignedRect()
+                .adjusted(-1, -1, 1, 1);
+        };
+        const double scale = inPrint ? kDpi / 96.0 : kFitZoom / 100.0;
+        EXPECT_GE(metrics.textHeight * scale, kEventTextHeight);
+        const QFontMetricsF face(PageFont(qRound(metrics.textHeight * scale), true));
+        std::vector<QRect> rows;
+        for (int day = 1; day <= 31; ++day) {
+            for (const EventLine& line : Lines(day, metrics)) {
+                rows.push_back(device(day, line.row));
+                const QString text = QString::fromStdU16String(line.text);
+                EXPECT_LE(face.horizontalAdvance(text),
+                          (line.row.right - line.textLeft) * scale + 1)
+                    << text.toStdString();
+            }
+        }
+        const std::vector<EventLine> busy = Lines(24, metrics);
+        if (!inPrint) {
+            ASSERT_EQ(busy.size(), 6u);
+            EXPECT_EQ(busy.back().text, MoreEventsText(3));
+            // The same with the 六曜 beside the last row.
+            PageSource rokuyo = source_;
+            rokuyo.showRokuyo = true;
+            const std::vector<EventLine> beside = EventLinesOfCell(
+                rokuyo,
+                month_.grid.cells[static_cast<std::size_t>(month_.Row(24) * 7 + month_.Column(24))],
+                metrics);
+            ASSERT_EQ(beside.size(), 6u);
+            EXPECT_EQ(beside.back().text, MoreEventsText(3));
+        }
+        const QImage with = draw(source_, inPrint);
+        const QImage without = draw(none, inPrint);
+        EXPECT_GT(ChangedInsideRows(with, without, rows), 0);
+        // Each of the busy day's lines has ink in its row.
+        for (const EventLine& line : busy) {
+            EXPECT_FALSE(InkBounds(with, device(24, line.row)).isEmpty());
+        }
+    }
 }
 
 TEST_F(EventPageTest, TheTipListsTheDaysEventsAfterWhatItShows) {

@@ -4,6 +4,9 @@
 #include "PageTestSupport.h"
 #include "PdfProbe.h"
 
+#include "ical/PageEvents.h"
+#include "ical/UserCalendar.h"
+#include "render/EventLines.h"
 #include "render/PageLayout.h"
 #include "render/ZoomedPage.h"
 
@@ -144,4 +147,36 @@ TEST(PdfWeight, TheBoldNumbersAreTheFontsGlyphsStrokedNotPathsOfTheirOwn) {
     // Nothing on this page is curved but the glyphs: no Bézier segment (x1 y1 x2 y2 x3 y3 c).
     static const QRegularExpression curve(QStringLiteral("\\sc\\n"));
     EXPECT_FALSE(QString::fromLatin1(content).contains(curve));
+}
+
+// The event lines read on paper as on the screen: bold, by the same stroke of the regular face,
+// and still text.
+TEST(PdfWeight, TheEventLinesArePrintedBoldAndStayText) {
+    const BuiltMonth month(2027, 1);
+    auto calendars = std::make_shared<ShownCalendars>();
+    calendars->push_back(ReadUserCalendarText(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n"
+        "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20270101T000000Z\r\nDTSTART:20270119T093000\r\n"
+        "DTEND:20270119T103000\r\nSUMMARY:歯医者\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270120\r\n"
+        "DTEND;VALUE=DATE:20270122\r\nSUMMARY:出張\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+        "仕事", {}));
+    PageSource source = month.Source(false);
+    source.events = std::make_shared<PageEvents>(EventsOfMonth(calendars, 2027, 1));
+    int lines = 0;
+    for (const DayCell& cell : month.grid.cells) {
+        lines += static_cast<int>(EventLinesOfCell(source, cell).size());
+    }
+    ASSERT_EQ(lines, 3);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("events.pdf"));
+    PrintPdf(pdf, source);
+    const QList<QByteArray> pages = PdfPageContents(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    // The month's number, the 31 days' and each event line, stroked.
+    EXPECT_EQ(pages.first().count("\n2 Tr\n"), 1 + 31 + lines);
+    const QString words = PdfPageText(pdf, 1);
+    EXPECT_TRUE(words.contains(QStringLiteral("9:30 歯医者"))) << words.toStdString();
+    EXPECT_EQ(words.count(QStringLiteral("出張")), 2) << words.toStdString();
 }
