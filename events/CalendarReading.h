@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ std::string WindowsZoneToIana(const std::string& windowsName);
 // it is reading.
 std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t firstPosition,
                                           const std::atomic<bool>* cancel = nullptr);
+
+// The calendars of one entry of the list, their palette colours counted from firstPosition,
+// with the user's name and colour for it; what seen holds (real paths read by earlier
+// entries) is left out, and what this reads is added to it.
+std::vector<UserCalendar> ReadSource(const CalendarSource& source, std::size_t firstPosition,
+                                     std::set<std::string>& seen,
+                                     const std::atomic<bool>* cancel = nullptr);
 
 // All calendars at the paths; false with the first path where there are none.
 bool ReadCalendarPaths(const QStringList& paths, std::vector<UserCalendar>& calendars,
@@ -47,7 +55,7 @@ struct CalendarsState {
 std::optional<CalendarsState> WithShownFlags(const CalendarsState& state,
                                              const std::vector<CalendarSource>& sources);
 
-// Reads every source; stops early, with a partial state, once cancel is set: between two
+// Reads every source, each file once: the first entry that reaches it keeps it. Stops early, with a partial state, once cancel is set: between two
 // files of a calendar.
 CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
                                    const std::atomic<bool>* cancel = nullptr);

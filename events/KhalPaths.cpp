@@ -257,4 +257,23 @@ std::vector<std::string> LeafFolders(std::vector<std::string> folders) {
     return leaves;
 }
 
+std::vector<std::string> DiscoverFolders(const std::string& pattern) {
+    return LeafFolders(GlobFolders(pattern));
+}
+
+std::string PatternBase(const std::string& pattern) {
+    std::string base = pattern.starts_with('/') ? "/" : "";
+    std::size_t start = 0;
+    while (start <= pattern.size()) {
+        const std::size_t end = std::min(pattern.find('/', start), pattern.size());
+        const std::string_view name = std::string_view(pattern).substr(start, end - start);
+        if (HasWildcard(name))
+            break;
+        if (!name.empty())
+            base = Joined(base, std::string(name));
+        start = end + 1;
+    }
+    return base.empty() ? "." : base;
+}
+
 } // namespace tavrene

@@ -43,4 +43,10 @@ std::vector<std::string> GlobFolders(const std::string& pattern);
 // Sorted, without trailing "/".
 std::vector<std::string> LeafFolders(std::vector<std::string> folders);
 
+// The calendars of a discover pattern as khal finds them: the leaves among its folders.
+std::vector<std::string> DiscoverFolders(const std::string& pattern);
+
+// The folder a pattern's matches all lie in: its names before the first with a wildcard.
+std::string PatternBase(const std::string& pattern);
+
 } // namespace tavrene
