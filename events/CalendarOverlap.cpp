@@ -82,8 +82,9 @@ void KeepUnread(std::vector<CalendarLocation>& locations, std::set<std::string>&
     std::erase_if(locations, [&seen](CalendarLocation& location) {
         if (location.folder && !seen.insert(RealPath(location.path)).second)
             return true;
-        std::erase_if(location.files,
-                      [&seen](const std::string& file) { return !seen.insert(RealPath(file)).second; });
+        std::erase_if(location.files, [&seen](const std::string& file) {
+            return !seen.insert(RealPath(file)).second;
+        });
         // A file calendar whose one file was read is gone; a folder stays, even when empty.
         return !location.folder && location.files.empty();
     });

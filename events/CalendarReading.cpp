@@ -109,8 +109,7 @@ std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t f
 }
 
 std::vector<UserCalendar> ReadSource(const CalendarSource& source, std::size_t firstPosition,
-                                     std::set<std::string>& seen,
-                                     const std::atomic<bool>* cancel) {
+                                     std::set<std::string>& seen, const std::atomic<bool>* cancel) {
     std::vector<CalendarLocation> locations = LocateSource(source);
     KeepUnread(locations, seen);
     std::vector<UserCalendar> calendars = ReadLocations(locations, firstPosition, cancel);
@@ -136,7 +135,7 @@ CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
                                    const std::atomic<bool>* cancel) {
     CalendarsState state;
     auto shown = std::make_shared<ShownCalendars>();
-    std::size_t position = 0; // palette colours stay with a calendar when another is hidden
+    std::size_t position = 0;   // palette colours stay with a calendar when another is hidden
     std::set<std::string> seen; // each file once, however the entries overlap
     for (const CalendarSource& source : sources) {
         if (cancel != nullptr && cancel->load())

@@ -55,8 +55,8 @@ struct CalendarsState {
 std::optional<CalendarsState> WithShownFlags(const CalendarsState& state,
                                              const std::vector<CalendarSource>& sources);
 
-// Reads every source, each file once: the first entry that reaches it keeps it. Stops early, with a partial state, once cancel is set: between two
-// files of a calendar.
+// Reads every source, each file once: the first entry that reaches it keeps it. Stops early, with a
+// partial state, once cancel is set: between two files of a calendar.
 CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
                                    const std::atomic<bool>* cancel = nullptr);
 

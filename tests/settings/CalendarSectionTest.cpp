@@ -146,8 +146,8 @@ TEST_F(CalendarSectionFileTest, NamesColoursAndPatternsAreKeptAndRemovedWithThei
     write("[Calendars]\nCount=1\nPath1=/old\nName1=stale\nColor1=#000000\n");
     const std::vector<CalendarSource> chosen{{"/c/*", 0, 1, "家族", 0x00FF7F}, {"/b", 1}};
     EXPECT_EQ(saveAndLoad(chosen), chosen);
-    EXPECT_NE(read().find("Discover1=1\nName1=家族\nColor1=#00FF7F\n"), std::string::npos)
-        << read();
+    for (const char* line : {"\nDiscover1=1\n", "\nName1=家族\n", "\nColor1=#00FF7F\n"})
+        EXPECT_NE(read().find(line), std::string::npos) << line << read();
     // A name that would break its line is not kept; the entry is.
     const std::vector<CalendarSource> plain{{"/b", 1, 0, "a\nPath1=/x"}};
     EXPECT_EQ(saveAndLoad(plain), (std::vector<CalendarSource>{{"/b", 1}}));

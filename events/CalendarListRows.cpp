@@ -1,0 +1,109 @@
+#include "events/CalendarListRows.h"
+
+#include "settings/CalendarSection.h"
+
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTreeWidget>
+
+namespace tavrene {
+namespace {
+
+constexpr int kDiscoverRole = Qt::UserRole + 1;
+constexpr int kChosenNameRole = Qt::UserRole;
+constexpr int kChosenColorRole = Qt::UserRole + 1;
+constexpr int kShownNameRole = Qt::UserRole + 2; // to tell a typed name from a check box click
+
+// A swatch of the calendar's colour for its row.
+QIcon Swatch(std::uint32_t rgb) {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(QColor::fromRgb(QRgb(0xFF000000u | rgb)));
+    return QIcon(pixmap);
+}
+
+// The name of an entry: its calendar's name, or for a root of several the folder's with how
+// many it holds.
+QString SourceName(const std::string& path, const SourceState* read) {
+    const QString fileName = QFileInfo(QString::fromStdString(path)).fileName();
+    if (read == nullptr || read->calendars.empty())
+        return fileName.isEmpty() ? QString::fromStdString(path) : fileName;
+    if (read->calendars.size() == 1)
+        return QString::fromStdString(read->calendars.front().name);
+    return QStringLiteral("%1 (%2 個のカレンダー)").arg(fileName).arg(read->calendars.size());
+}
+
+} // namespace
+
+QTreeWidgetItem* NewSourceRow(QTreeWidget* list, const CalendarSource& source) {
+    auto* row = new QTreeWidgetItem(list);
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
+    row->setCheckState(ColumnName, source.shown != 0 ? Qt::Checked : Qt::Unchecked);
+    row->setText(ColumnPath, QString::fromStdString(source.path));
+    row->setData(ColumnPath, Qt::UserRole, QByteArray::fromStdString(source.path));
+    row->setData(ColumnPath, kDiscoverRole, source.discover != 0);
+    row->setData(ColumnName, kChosenNameRole, QString::fromStdString(source.name));
+    if (source.color)
+        row->setData(ColumnName, kChosenColorRole, *source.color);
+    return row;
+}
+
+CalendarSource SourceOfRow(const QTreeWidgetItem* row) {
+    CalendarSource source{row->data(ColumnPath, Qt::UserRole).toByteArray().toStdString(),
+                          std::uint8_t(row->checkState(ColumnName) == Qt::Checked ? 1 : 0),
+                          std::uint8_t(row->data(ColumnPath, kDiscoverRole).toBool() ? 1 : 0),
+                          row->data(ColumnName, kChosenNameRole).toString().toStdString()};
+    const QVariant color = row->data(ColumnName, kChosenColorRole);
+    if (color.isValid())
+        source.color = color.toUInt();
+    return source;
+}
+
+void ShowSourceRead(QTreeWidgetItem* row, const SourceState* read) {
+    const CalendarSource source = SourceOfRow(row);
+    const QString name =
+        source.name.empty() ? SourceName(source.path, read) : QString::fromStdString(source.name);
+    row->setData(ColumnName, kShownNameRole, name);
+    row->setText(ColumnName, name);
+    if (read == nullptr) {
+        row->setText(ColumnEvents, QStringLiteral("読み込み中"));
+        row->setText(ColumnUnread, QStringLiteral("—"));
+    } else if (read->calendars.empty()) {
+        row->setText(ColumnEvents, QStringLiteral("見つかりません"));
+        row->setText(ColumnUnread, QString());
+    } else {
+        int events = 0;
+        int unread = 0;
+        for (const UserCalendar& calendar : read->calendars) {
+            events += calendar.eventCount;
+            unread += calendar.unreadableFiles;
+        }
+        row->setText(ColumnEvents, QString::number(events));
+        row->setText(ColumnUnread, QString::number(unread));
+    }
+    if (source.color)
+        row->setIcon(ColumnName, Swatch(*source.color));
+    else if (read != nullptr && !read->calendars.empty())
+        row->setIcon(ColumnName, Swatch(read->calendars.front().color));
+}
+
+bool TakeTypedName(QTreeWidgetItem* row) {
+    const QString typed = row->text(ColumnName);
+    if (typed == row->data(ColumnName, kShownNameRole).toString())
+        return true;
+    const QString kept = typed.simplified(); // a line break or tab would end the settings line
+    if (!StorableCalendarName(kept.toStdString())) {
+        row->setData(ColumnName, kChosenNameRole, QString());
+        return false;
+    }
+    row->setData(ColumnName, kChosenNameRole, kept);
+    row->setData(ColumnName, kShownNameRole, kept);
+    row->setText(ColumnName, kept);
+    return true;
+}
+
+void SetChosenColor(QTreeWidgetItem* row, std::uint32_t rgb) {
+    row->setData(ColumnName, kChosenColorRole, rgb & 0xFFFFFFu);
+    row->setIcon(ColumnName, Swatch(rgb));
+}
+
+} // namespace tavrene
