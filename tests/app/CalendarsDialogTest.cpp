@@ -157,13 +157,18 @@ TEST_F(CalendarsDialogTest, EntriesAreReadWhileOpenAndTakeTheUsersNameAndColour)
 
     QTreeWidgetItem* home = list->topLevelItem(1);
     const QRect row = list->visualItemRect(home);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, {row.left() + 80, row.center().y()});
+    const QPoint name(row.left() + 80, row.center().y());
+    dialog->activateWindow();
+    ASSERT_TRUE(WaitUntil([&dialog] { return dialog->isActiveWindow(); }));
+    // As the platform delivers it: a click, then the second press as a double click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, name);
     auto* editor = list->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     // Blanks at the ends and a tab would not survive the settings file's line.
     editor->setText(QStringLiteral(" 家族\t会 "));
-    QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(home->text(0), QStringLiteral("家族 会"));
+    QTest::keyClick(editor, Qt::Key_Return); // the editor commits once back in the event loop
+    EXPECT_TRUE(WaitUntil([home] { return home->text(0) == QStringLiteral("家族 会"); }));
     colour = QColor(0x12, 0x34, 0x56);
     list->setCurrentItem(home);
     Click(dialog.get(), "BTNcolor");
@@ -183,8 +188,8 @@ TEST_F(CalendarsDialogTest, EntriesAreReadWhileOpenAndTakeTheUsersNameAndColour)
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("  "));
     QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(WaitUntil([&dialog] { return dialog->chosenSources()[1].name.empty(); }));
     EXPECT_TRUE(WaitUntil([home] { return home->text(0) == QStringLiteral("home"); }));
-    EXPECT_TRUE(dialog->chosenSources()[1].name.empty());
 }
 
 TEST_F(CalendarsDialogTest, EscapeCancelsTheChanges) {

@@ -101,7 +101,7 @@ TEST_F(CalendarsWindowTest, FolderAndFileAddedInTheDialogAreStoredAndShown) {
     EXPECT_TRUE(shownSummaries().empty());
     pickedFolder = work;
     pickedFile = home + QStringLiteral("/b.ics");
-    inDialog([](TCalendarsForm* dialog) {
+    inDialog([this](TCalendarsForm* dialog) {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BTNaddFolder")),
                           Qt::LeftButton);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BTNaddFile")),
@@ -166,7 +166,7 @@ TEST_F(CalendarsWindowTest, KhalButtonAddsTheCalendarsItsConfigurationNames) {
                                            {(root + QStringLiteral("/*")).toStdString(), 1, 1}}));
     ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("club")));
     WriteAtomically(root + QStringLiteral("/club/d.ics"), EventText("d", "遠足", 21));
-    EXPECT_TRUE(showsEventually({"歯医者", "遠足", "運動会"}));
+    EXPECT_TRUE(showsEventually({"歯医者", "運動会", "遠足"}));
 }
 
 TEST_F(CalendarsWindowTest, RemovedAndCancelledChangesAreHonoured) {
