@@ -68,7 +68,9 @@ void ShowSourceRead(QTreeWidgetItem* row, const SourceState* read) {
         row->setText(ColumnEvents, QStringLiteral("読み込み中"));
         row->setText(ColumnUnread, QStringLiteral("—"));
     } else if (read->calendars.empty()) {
-        row->setText(ColumnEvents, QStringLiteral("見つかりません"));
+        // Everything there is read through an entry above: shown once, with that one.
+        row->setText(ColumnEvents, read->alreadyRead > 0 ? QStringLiteral("上の行と重複")
+                                                         : QStringLiteral("見つかりません"));
         row->setText(ColumnUnread, QString());
     } else {
         int events = 0;

@@ -78,16 +78,20 @@ ListOverlap FindListOverlap(const CalendarSource& added,
     return overlap;
 }
 
-void KeepUnread(std::vector<CalendarLocation>& locations, std::set<std::string>& seen) {
-    std::erase_if(locations, [&seen](CalendarLocation& location) {
-        if (location.folder && !seen.insert(RealPath(location.path)).second)
-            return true;
-        std::erase_if(location.files, [&seen](const std::string& file) {
+std::size_t KeepUnread(std::vector<CalendarLocation>& locations, std::set<std::string>& seen) {
+    std::size_t left = std::erase_if(locations, [&seen](CalendarLocation& location) {
+        return location.folder && !seen.insert(RealPath(location.path)).second;
+    });
+    for (CalendarLocation& location : locations) {
+        left += std::erase_if(location.files, [&seen](const std::string& file) {
             return !seen.insert(RealPath(file)).second;
         });
-        // A file calendar whose one file was read is gone; a folder stays, even when empty.
-        return !location.folder && location.files.empty();
-    });
+    }
+    // A file calendar whose one file was read is gone (counted with its file); a folder stays,
+    // even when empty.
+    std::erase_if(locations,
+                  [](const CalendarLocation& l) { return !l.folder && l.files.empty(); });
+    return left;
 }
 
 } // namespace tavrene

@@ -37,6 +37,7 @@ ListOverlap FindListOverlap(const CalendarSource& added, const std::vector<Calen
 // Leaves out of locations what an earlier read took (seen: real paths of the calendar folders
 // and files read so far, which this adds to): a calendar whose folder was read, a file read.
 // The first entry that reaches a file keeps it; calendars are never merged.
-void KeepUnread(std::vector<CalendarLocation>& locations, std::set<std::string>& seen);
+// Returns how many calendars and files it left out.
+std::size_t KeepUnread(std::vector<CalendarLocation>& locations, std::set<std::string>& seen);
 
 } // namespace tavrene

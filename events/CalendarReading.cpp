@@ -108,13 +108,13 @@ std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t f
     return ReadLocations(LocateCalendars(path), firstPosition, cancel);
 }
 
-std::vector<UserCalendar> ReadSource(const CalendarSource& source, std::size_t firstPosition,
-                                     std::set<std::string>& seen, const std::atomic<bool>* cancel) {
+SourceState ReadSource(const CalendarSource& source, std::size_t firstPosition,
+                       std::set<std::string>& seen, const std::atomic<bool>* cancel) {
     std::vector<CalendarLocation> locations = LocateSource(source);
-    KeepUnread(locations, seen);
-    std::vector<UserCalendar> calendars = ReadLocations(locations, firstPosition, cancel);
-    ApplyChosenLooks(source, calendars);
-    return calendars;
+    SourceState read{source, {}, KeepUnread(locations, seen)};
+    read.calendars = ReadLocations(locations, firstPosition, cancel);
+    ApplyChosenLooks(source, read.calendars);
+    return read;
 }
 
 bool ReadCalendarPaths(const QStringList& paths, std::vector<UserCalendar>& calendars,
@@ -140,7 +140,7 @@ CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
     for (const CalendarSource& source : sources) {
         if (cancel != nullptr && cancel->load())
             break;
-        SourceState read{source, ReadSource(source, position, seen, cancel)};
+        SourceState read = ReadSource(source, position, seen, cancel);
         position += read.calendars.size();
         state.watchPaths << WatchPathsOf(source, read.calendars);
         if (source.shown != 0)

@@ -26,13 +26,6 @@ std::string WindowsZoneToIana(const std::string& windowsName);
 std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t firstPosition,
                                           const std::atomic<bool>* cancel = nullptr);
 
-// The calendars of one entry of the list, their palette colours counted from firstPosition,
-// with the user's name and colour for it; what seen holds (real paths read by earlier
-// entries) is left out, and what this reads is added to it.
-std::vector<UserCalendar> ReadSource(const CalendarSource& source, std::size_t firstPosition,
-                                     std::set<std::string>& seen,
-                                     const std::atomic<bool>* cancel = nullptr);
-
 // All calendars at the paths; false with the first path where there are none.
 bool ReadCalendarPaths(const QStringList& paths, std::vector<UserCalendar>& calendars,
                        QString& missingPath);
@@ -41,7 +34,14 @@ bool ReadCalendarPaths(const QStringList& paths, std::vector<UserCalendar>& cale
 struct SourceState {
     CalendarSource source;
     std::vector<UserCalendar> calendars; // empty: the path is missing or holds none
+    std::size_t alreadyRead = 0;         // calendars and files left to an earlier entry
 };
+
+// The calendars of one entry of the list, their palette colours counted from firstPosition,
+// with the user's name and colour for it; what seen holds (real paths read by earlier
+// entries) is left out, and what this reads is added to it.
+SourceState ReadSource(const CalendarSource& source, std::size_t firstPosition,
+                       std::set<std::string>& seen, const std::atomic<bool>* cancel = nullptr);
 
 // Everything the window knows of the user's calendars after one complete read.
 struct CalendarsState {

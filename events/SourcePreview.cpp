@@ -23,7 +23,7 @@ void SourcePreview::read(const CalendarSource& source) {
     std::erase_if(threads_, [](const QPointer<QThread>& thread) { return thread.isNull(); });
     QThread* thread = QThread::create([this, source, cancel = cancel_] {
         std::set<std::string> seen;
-        SourceState state{source, ReadSource(source, 0, seen, cancel.get())};
+        SourceState state = ReadSource(source, 0, seen, cancel.get());
         if (cancel->load())
             return;
         // Delivered on the dialog's thread; dropped with this object if it is gone by then.

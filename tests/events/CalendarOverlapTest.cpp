@@ -94,6 +94,10 @@ TEST_P(OverlappingListTest, EachFileIsReadOnceByTheFirstEntryThatReachesIt) {
         for (const UserCalendar& calendar : state.sources[i].calendars)
             events += calendar.eventCount;
         EXPECT_EQ(events, GetParam().eventsPerEntry[i]) << "entry " << i + 1;
+        // An entry left with nothing says why: an earlier one reads its files.
+        if (events == 0) {
+            EXPECT_GT(state.sources[i].alreadyRead, 0u) << "entry " << i + 1;
+        }
     }
     ASSERT_NE(state.shown, nullptr);
     std::size_t shownEvents = 0;
