@@ -1,5 +1,6 @@
 #include "events/CalendarListRows.h"
 
+#include "events/KhalPaths.h"
 #include "settings/CalendarSection.h"
 
 #include <QFileInfo>
@@ -21,9 +22,10 @@ QIcon Swatch(std::uint32_t rgb) {
     return QIcon(pixmap);
 }
 
-// The name of an entry: its calendar's name, or for a root of several the folder's with how
-// many it holds.
-QString SourceName(const std::string& path, const SourceState* read) {
+// The name of an entry: its calendar's name, or for a root or pattern of several the folder's
+// with how many it holds.
+QString SourceName(const CalendarSource& source, const SourceState* read) {
+    const std::string path = source.discover != 0 ? PatternBase(source.path) : source.path;
     const QString fileName = QFileInfo(QString::fromStdString(path)).fileName();
     if (read == nullptr || read->calendars.empty())
         return fileName.isEmpty() ? QString::fromStdString(path) : fileName;
@@ -61,16 +63,20 @@ CalendarSource SourceOfRow(const QTreeWidgetItem* row) {
 void ShowSourceRead(QTreeWidgetItem* row, const SourceState* read) {
     const CalendarSource source = SourceOfRow(row);
     const QString name =
-        source.name.empty() ? SourceName(source.path, read) : QString::fromStdString(source.name);
+        source.name.empty() ? SourceName(source, read) : QString::fromStdString(source.name);
     row->setData(ColumnName, kShownNameRole, name);
+    row->setToolTip(ColumnEvents, QString());
     row->setText(ColumnName, name);
     if (read == nullptr) {
         row->setText(ColumnEvents, QStringLiteral("読み込み中"));
         row->setText(ColumnUnread, QStringLiteral("—"));
     } else if (read->calendars.empty()) {
         // Everything there is read through an entry above: shown once, with that one.
-        row->setText(ColumnEvents, read->alreadyRead > 0 ? QStringLiteral("上の行と重複")
+        row->setText(ColumnEvents, read->alreadyRead > 0 ? QStringLiteral("重複")
                                                          : QStringLiteral("見つかりません"));
+        if (read->alreadyRead > 0)
+            row->setToolTip(ColumnEvents,
+                            QStringLiteral("上の行と同じファイルです。予定は上の行で表示します。"));
         row->setText(ColumnUnread, QString());
     } else {
         int events = 0;
