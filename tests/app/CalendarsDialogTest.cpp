@@ -192,6 +192,25 @@ TEST_F(CalendarsDialogTest, EntriesAreReadWhileOpenAndTakeTheUsersNameAndColour)
     EXPECT_TRUE(WaitUntil([home] { return home->text(0) == QStringLiteral("home"); }));
 }
 
+// Closed while an entry it added is still being read: the read stops, nothing lands on the
+// dialog that is gone.
+TEST_F(CalendarsDialogTest, ClosingDuringAReadOfAnAddedEntryEndsCleanly) {
+    const QString big = path("big");
+    ASSERT_TRUE(QDir().mkpath(big));
+    for (int i = 0; i < 2000; ++i) {
+        QFile file(QStringLiteral("%1/%2.ics").arg(big).arg(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testing::EventText(QByteArray::number(i).constData(), "予定", 1 + i % 28));
+    }
+    auto dialog = open({"cals/work"});
+    picked = big;
+    Click(dialog.get(), "BTNaddFolder");
+    ASSERT_EQ(List(dialog.get())->topLevelItemCount(), 2);
+    EXPECT_EQ(List(dialog.get())->topLevelItem(1)->text(1), QStringLiteral("読み込み中"));
+    dialog.reset();
+    QCoreApplication::processEvents();
+}
+
 TEST_F(CalendarsDialogTest, EscapeCancelsTheChanges) {
     std::vector<CalendarSource> listed{{path("cals/work").toStdString(), 1}};
     const std::vector<CalendarSource> before = listed;
