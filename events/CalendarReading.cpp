@@ -28,16 +28,16 @@ void AddFilesOfSmallFolder(const QString& folder, QStringList& paths) {
 
 // What a source's events follow: a file's folder (an atomic rename puts a new file in its
 // place, which a watch on the file itself does not follow) and the file, a folder and, for a
-// root of calendars, each calendar folder in it, with the files of small ones. A pattern's
-// folder, and the folders that hold its matches, show a calendar made later.
+// root of calendars, each calendar folder in it, with the files of small ones. For a pattern,
+// the folders where a calendar made later would show.
 QStringList WatchPathsOf(const CalendarSource& read, const std::vector<UserCalendar>& calendars) {
     const QString source =
         QString::fromStdString(read.discover != 0 ? PatternBase(read.path) : read.path);
     const QFileInfo info(source);
     QStringList paths;
     if (read.discover != 0) {
-        for (const UserCalendar& calendar : calendars)
-            paths << QFileInfo(QString::fromStdString(calendar.path)).absolutePath();
+        for (const std::string& folder : PatternFolders(read.path))
+            paths << QString::fromStdString(folder);
     }
     if (info.isDir()) {
         paths << source;

@@ -282,4 +282,17 @@ std::string PatternBase(const std::string& pattern) {
                        std::span(names.begin(), std::size_t(wild - names.begin())));
 }
 
+std::vector<std::string> PatternFolders(const std::string& pattern) {
+    const std::vector<std::string_view> names = PathNames(pattern);
+    const bool absolute = pattern.starts_with('/');
+    const auto wild = std::find_if(names.begin(), names.end(), HasWildcard);
+    std::vector<std::string> folders{PatternBase(pattern)};
+    for (auto end = wild + (wild != names.end() ? 1 : 0); end < names.end(); ++end) {
+        for (std::string& folder : GlobFolders(
+                 JoinedNames(absolute, std::span(names.begin(), std::size_t(end - names.begin())))))
+            folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
 } // namespace tavrene

@@ -144,5 +144,17 @@ TEST_F(CalendarFilesTest, ADiscoverPatternFindsTheFoldersMadeSinceTheLastRead) {
     EXPECT_TRUE(state.watchPaths.contains(QString::fromStdString(path("root"))));
 }
 
+// A pattern over accounts: an account folder made before its calendars is watched, so that its
+// first calendar is seen when it comes.
+TEST_F(CalendarFilesTest, APatternOverAccountsWatchesAnAccountWithoutCalendarsYet) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("accounts/a/calendars/work")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("accounts/new")));
+    const std::vector<CalendarSource> sources{{path("accounts/*/calendars/*"), 1, 1}};
+    const QStringList watched = ReadCalendarSources(sources).watchPaths;
+    for (const char* folder : {"accounts", "accounts/a", "accounts/new", "accounts/a/calendars",
+                               "accounts/a/calendars/work"})
+        EXPECT_TRUE(watched.contains(QString::fromStdString(path(folder)))) << folder;
+}
+
 } // namespace
 } // namespace tavrene::test
