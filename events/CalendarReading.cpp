@@ -1,5 +1,7 @@
 #include "events/CalendarReading.h"
 
+#include "events/CalendarOverlap.h"
+#include "events/KhalPaths.h"
 #include "ical/CalendarLocation.h"
 
 #include <QDir>
@@ -26,11 +28,17 @@ void AddFilesOfSmallFolder(const QString& folder, QStringList& paths) {
 
 // What a source's events follow: a file's folder (an atomic rename puts a new file in its
 // place, which a watch on the file itself does not follow) and the file, a folder and, for a
-// root of calendars, each calendar folder in it, with the files of small ones.
-QStringList WatchPathsOf(const std::string& path, const std::vector<UserCalendar>& calendars) {
-    const QString source = QString::fromStdString(path);
+// root of calendars, each calendar folder in it, with the files of small ones. For a pattern,
+// the folders where a calendar made later would show.
+QStringList WatchPathsOf(const CalendarSource& read, const std::vector<UserCalendar>& calendars) {
+    const QString source =
+        QString::fromStdString(read.discover != 0 ? PatternBase(read.path) : read.path);
     const QFileInfo info(source);
     QStringList paths;
+    if (read.discover != 0) {
+        for (const std::string& folder : PatternFolders(read.path))
+            paths << QString::fromStdString(folder);
+    }
     if (info.isDir()) {
         paths << source;
         for (const UserCalendar& calendar : calendars) {
@@ -50,6 +58,44 @@ QStringList WatchPathsOf(const std::string& path, const std::vector<UserCalendar
     return paths;
 }
 
+// The calendars an entry names: for a pattern, those of each folder it matches now.
+std::vector<CalendarLocation> LocateSource(const CalendarSource& source) {
+    if (source.discover == 0)
+        return LocateCalendars(source.path);
+    std::vector<CalendarLocation> locations;
+    for (const std::string& folder : DiscoverFolders(source.path)) {
+        for (CalendarLocation& location : LocateCalendars(folder))
+            locations.push_back(std::move(location));
+    }
+    return locations;
+}
+
+std::vector<UserCalendar> ReadLocations(const std::vector<CalendarLocation>& locations,
+                                        std::size_t firstPosition,
+                                        const std::atomic<bool>* cancel) {
+    ReadOptions options;
+    options.windowsZones = WindowsZoneToIana;
+    options.cancel = cancel;
+    std::vector<UserCalendar> calendars;
+    for (const CalendarLocation& location : locations) {
+        if (cancel != nullptr && cancel->load())
+            break;
+        calendars.push_back(ReadUserCalendar(location, firstPosition + calendars.size(), options));
+    }
+    return calendars;
+}
+
+// The user's name and colour for an entry: the colour for each of its calendars, the name for
+// an entry of one calendar (an entry of several keeps theirs: the name is the list's).
+void ApplyChosenLooks(const CalendarSource& source, std::vector<UserCalendar>& calendars) {
+    for (UserCalendar& calendar : calendars) {
+        if (source.color)
+            calendar.color = *source.color;
+        if (!source.name.empty() && calendars.size() == 1)
+            calendar.name = source.name;
+    }
+}
+
 } // namespace
 
 std::string WindowsZoneToIana(const std::string& windowsName) {
@@ -59,16 +105,16 @@ std::string WindowsZoneToIana(const std::string& windowsName) {
 
 std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t firstPosition,
                                           const std::atomic<bool>* cancel) {
-    ReadOptions options;
-    options.windowsZones = WindowsZoneToIana;
-    options.cancel = cancel;
-    std::vector<UserCalendar> calendars;
-    for (const CalendarLocation& location : LocateCalendars(path)) {
-        if (cancel != nullptr && cancel->load())
-            break;
-        calendars.push_back(ReadUserCalendar(location, firstPosition + calendars.size(), options));
-    }
-    return calendars;
+    return ReadLocations(LocateCalendars(path), firstPosition, cancel);
+}
+
+SourceState ReadSource(const CalendarSource& source, std::size_t firstPosition,
+                       std::set<std::string>& seen, const std::atomic<bool>* cancel) {
+    std::vector<CalendarLocation> locations = LocateSource(source);
+    SourceState read{source, {}, KeepUnread(locations, seen)};
+    read.calendars = ReadLocations(locations, firstPosition, cancel);
+    ApplyChosenLooks(source, read.calendars);
+    return read;
 }
 
 bool ReadCalendarPaths(const QStringList& paths, std::vector<UserCalendar>& calendars,
@@ -89,13 +135,14 @@ CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
                                    const std::atomic<bool>* cancel) {
     CalendarsState state;
     auto shown = std::make_shared<ShownCalendars>();
-    std::size_t position = 0; // palette colours stay with a calendar when another is hidden
+    std::size_t position = 0;   // palette colours stay with a calendar when another is hidden
+    std::set<std::string> seen; // each file once, however the entries overlap
     for (const CalendarSource& source : sources) {
         if (cancel != nullptr && cancel->load())
             break;
-        SourceState read{source, ReadCalendarsAt(source.path, position, cancel)};
+        SourceState read = ReadSource(source, position, seen, cancel);
         position += read.calendars.size();
-        state.watchPaths << WatchPathsOf(source.path, read.calendars);
+        state.watchPaths << WatchPathsOf(source, read.calendars);
         if (source.shown != 0)
             shown->insert(shown->end(), read.calendars.begin(), read.calendars.end());
         state.sources.push_back(std::move(read));
@@ -114,7 +161,9 @@ std::optional<CalendarsState> WithShownFlags(const CalendarsState& state,
     auto shown = std::make_shared<ShownCalendars>();
     for (std::size_t i = 0; i < sources.size(); ++i) {
         SourceState& source = changed.sources[i];
-        if (source.source.path != sources[i].path)
+        CalendarSource same = sources[i];
+        same.shown = source.source.shown;
+        if (source.source != same)
             return std::nullopt;
         source.source.shown = sources[i].shown;
         if (source.source.shown != 0)

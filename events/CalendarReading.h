@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,14 @@ bool ReadCalendarPaths(const QStringList& paths, std::vector<UserCalendar>& cale
 struct SourceState {
     CalendarSource source;
     std::vector<UserCalendar> calendars; // empty: the path is missing or holds none
+    std::size_t alreadyRead = 0;         // calendars and files left to an earlier entry
 };
+
+// The calendars of one entry of the list, their palette colours counted from firstPosition,
+// with the user's name and colour for it; what seen holds (real paths read by earlier
+// entries) is left out, and what this reads is added to it.
+SourceState ReadSource(const CalendarSource& source, std::size_t firstPosition,
+                       std::set<std::string>& seen, const std::atomic<bool>* cancel = nullptr);
 
 // Everything the window knows of the user's calendars after one complete read.
 struct CalendarsState {
@@ -47,8 +55,8 @@ struct CalendarsState {
 std::optional<CalendarsState> WithShownFlags(const CalendarsState& state,
                                              const std::vector<CalendarSource>& sources);
 
-// Reads every source; stops early, with a partial state, once cancel is set: between two
-// files of a calendar.
+// Reads every source, each file once: the first entry that reaches it keeps it. Stops early, with a
+// partial state, once cancel is set: between two files of a calendar.
 CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
                                    const std::atomic<bool>* cancel = nullptr);
 

@@ -111,19 +111,27 @@ KhalCalendars ReadKhalCalendars(const QString& configPath, const KhalEnvironment
         switch (entry.type) {
         case KhalCollection::Calendar:
             found.calendars << LocalPath(entry.path);
+            found.sources.push_back({LocalPath(entry.path).toStdString(), 1});
             break;
         case KhalCollection::Birthdays:
             found.birthdays << LocalPath(entry.path);
             break;
         case KhalCollection::Discover:
             // Only folders: khal globs the pattern with a "/" after it.
-            for (const std::string& folder : LeafFolders(GlobFolders(entry.path)))
+            for (const std::string& folder : DiscoverFolders(entry.path))
                 found.calendars << LocalPath(folder);
+            found.sources.push_back({LocalPath(entry.path).toStdString(), 1, 1});
             break;
         }
     }
     found.calendars.removeDuplicates();
     found.birthdays.removeDuplicates();
+    std::vector<CalendarSource> unique;
+    for (CalendarSource& source : found.sources) {
+        if (std::find(unique.begin(), unique.end(), source) == unique.end())
+            unique.push_back(std::move(source));
+    }
+    found.sources = std::move(unique);
     return found;
 }
 

@@ -4,6 +4,7 @@
 // calendars; with "type = birthdays" a folder of vCards, which holds no events.
 
 #include "events/KhalPaths.h"
+#include "settings/AppSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,9 @@ QString KhalConfigPath();
 struct KhalCalendars {
     QStringList calendars; // folders of events: a discover pattern's in its place, sorted
     QStringList birthdays; // folders of vCards, not added
+    // The entries to keep in the list, in order: a discover pattern as itself, matched anew
+    // at each read, so that a calendar the sync tool makes later is shown too.
+    std::vector<CalendarSource> sources;
 };
 
 // The calendars of the configuration file; empty when it cannot be read.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace tavrene {
@@ -140,21 +141,34 @@ class FolderGlob {
     std::vector<std::string> found_;
 };
 
-// The path with its separators single and without "." names or a trailing "/".
-std::string Normalized(const std::string& path) {
-    std::string result = path.starts_with('/') ? "/" : "";
+// The path's names between its separators, without empty ones and ".".
+std::vector<std::string_view> PathNames(std::string_view path) {
+    std::vector<std::string_view> names;
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view name = std::string_view(path).substr(start, end - start);
-        if (!name.empty() && name != ".") {
-            if (!result.empty() && result.back() != '/')
-                result += '/';
-            result += name;
-        }
+        const std::string_view name = path.substr(start, end - start);
+        if (!name.empty() && name != ".")
+            names.push_back(name);
         start = end + 1;
     }
+    return names;
+}
+
+// The names joined with single separators, under "/" for an absolute path; "." for none.
+std::string JoinedNames(bool absolute, std::span<const std::string_view> names) {
+    std::string result = absolute ? "/" : "";
+    for (const std::string_view name : names) {
+        if (!result.empty() && result.back() != '/')
+            result += '/';
+        result += name;
+    }
     return result.empty() ? "." : result;
+}
+
+// The path with its separators single and without "." names or a trailing "/".
+std::string Normalized(const std::string& path) {
+    return JoinedNames(path.starts_with('/'), PathNames(path));
 }
 
 } // namespace
@@ -255,6 +269,30 @@ std::vector<std::string> LeafFolders(std::vector<std::string> folders) {
     std::copy_if(all.begin(), all.end(), std::back_inserter(leaves),
                  [&holders](const std::string& folder) { return !holders.contains(folder); });
     return leaves;
+}
+
+std::vector<std::string> DiscoverFolders(const std::string& pattern) {
+    return LeafFolders(GlobFolders(pattern));
+}
+
+std::string PatternBase(const std::string& pattern) {
+    const std::vector<std::string_view> names = PathNames(pattern);
+    const auto wild = std::find_if(names.begin(), names.end(), HasWildcard);
+    return JoinedNames(pattern.starts_with('/'),
+                       std::span(names.begin(), std::size_t(wild - names.begin())));
+}
+
+std::vector<std::string> PatternFolders(const std::string& pattern) {
+    const std::vector<std::string_view> names = PathNames(pattern);
+    const bool absolute = pattern.starts_with('/');
+    const auto wild = std::find_if(names.begin(), names.end(), HasWildcard);
+    std::vector<std::string> folders{PatternBase(pattern)};
+    for (auto end = wild + (wild != names.end() ? 1 : 0); end < names.end(); ++end) {
+        for (std::string& folder : GlobFolders(
+                 JoinedNames(absolute, std::span(names.begin(), std::size_t(end - names.begin())))))
+            folders.push_back(std::move(folder));
+    }
+    return folders;
 }
 
 } // namespace tavrene

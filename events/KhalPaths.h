@@ -43,4 +43,15 @@ std::vector<std::string> GlobFolders(const std::string& pattern);
 // Sorted, without trailing "/".
 std::vector<std::string> LeafFolders(std::vector<std::string> folders);
 
+// The calendars of a discover pattern as khal finds them: the leaves among its folders.
+std::vector<std::string> DiscoverFolders(const std::string& pattern);
+
+// The folder a pattern's matches all lie in: its names before the first with a wildcard.
+std::string PatternBase(const std::string& pattern);
+
+// The folders where a new match of the pattern would first show: its base and the matches of
+// each shorter pattern made of its leading names ("a/*/cals" for "a/*/cals/*"), so that an
+// account folder made before its calendars is followed into.
+std::vector<std::string> PatternFolders(const std::string& pattern);
+
 } // namespace tavrene

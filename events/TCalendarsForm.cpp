@@ -1,17 +1,23 @@
 #include "events/TCalendarsForm.h"
 
+#include "events/CalendarListRows.h"
+#include "events/CalendarOverlap.h"
 #include "events/EventsService.h"
 #include "events/KhalConfig.h"
+#include "events/SourcePreview.h"
 #include "platform/DialogFont.h"
 #include "platform/DialogKeys.h"
 #include "settings/CalendarSection.h"
 
+#include <QAction>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPixmap>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -19,52 +25,27 @@
 namespace tavrene {
 namespace {
 
-enum Column { ColumnName, ColumnEvents, ColumnUnread, ColumnPath, ColumnCount };
+const QString kTitle = QStringLiteral("予定のカレンダー");
 
-// A swatch of the calendar's colour for its row.
-QIcon Swatch(std::uint32_t rgb) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(QColor::fromRgb(QRgb(0xFF000000u | rgb)));
-    return QIcon(pixmap);
-}
-
-const SourceState* ReadStateOf(const CalendarsState* state, const std::string& path) {
+const SourceState* ReadStateOf(const CalendarsState* state, const CalendarSource& source) {
     if (state == nullptr)
         return nullptr;
     const auto found =
-        std::find_if(state->sources.begin(), state->sources.end(),
-                     [&path](const SourceState& s) { return s.source.path == path; });
+        std::find_if(state->sources.begin(), state->sources.end(), [&source](const SourceState& s) {
+            return s.source.path == source.path && s.source.discover == source.discover;
+        });
     return found == state->sources.end() ? nullptr : &*found;
 }
 
-// The name of a source: its calendar's name, or for a root of several the folder's with how
-// many it holds.
-QString SourceName(const std::string& path, const SourceState* read) {
-    const QString fileName = QFileInfo(QString::fromStdString(path)).fileName();
-    if (read == nullptr || read->calendars.empty())
-        return fileName.isEmpty() ? QString::fromStdString(path) : fileName;
-    if (read->calendars.size() == 1)
-        return QString::fromStdString(read->calendars.front().name);
-    return QStringLiteral("%1 (%2 個のカレンダー)").arg(fileName).arg(read->calendars.size());
-}
-
-// Events whose recurrence reached the expansion limit are shown only in part: their count
-// beside the events, their names in the tip.
-void NoteLimitedEvents(QTreeWidgetItem& item, int events, const QStringList& limited) {
-    item.setText(ColumnEvents, QStringLiteral("%1 ※%2").arg(events).arg(limited.size()));
-    item.setData(ColumnEvents, Qt::AccessibleTextRole,
-                 QStringLiteral("予定 %1 件、うち %2 件は繰り返しが上限に達し途中まで表示")
-                     .arg(events)
-                     .arg(limited.size()));
-    item.setToolTip(
-        ColumnEvents,
-        QStringLiteral("繰り返しが上限に達し、途中までしか表示していない予定 %1 件:\n%2")
-            .arg(limited.size())
-            .arg(limited.join(u'\n')));
-}
-
 QString PickFolder(QWidget* owner) {
-    return QFileDialog::getExistingDirectory(owner, QStringLiteral("カレンダーのフォルダを追加"));
+    QFileDialog dialog(owner, QStringLiteral("カレンダーのフォルダを追加"), CalendarsFolderStart());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    // vdirsyncer's and khal's folders are often hidden ones (~/.calendars, ~/.local).
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString PickFile(QWidget* owner) {
@@ -73,7 +54,41 @@ QString PickFile(QWidget* owner) {
                                         QStringLiteral("iCalendar (*.ics);;すべてのファイル (*)"));
 }
 
+QColor PickColor(QWidget* owner, const QColor& start) {
+    return QColorDialog::getColor(start, owner, QStringLiteral("カレンダーの色"));
+}
+
+// "「仕事」(/home/u/cal/work)" for each row, one a line.
+QString RowsText(const QTreeWidget* list, const std::vector<std::size_t>& rows) {
+    QStringList lines;
+    for (const std::size_t row : rows) {
+        const QTreeWidgetItem* item = list->topLevelItem(int(row));
+        lines << QStringLiteral("「%1」(%2)").arg(item->text(ColumnName), item->text(ColumnPath));
+    }
+    return lines.join(u'\n');
+}
+
+bool AskReplace(QWidget* owner, const QString& path, const QString& listed) {
+    QMessageBox box(QMessageBox::Question, kTitle,
+                    QStringLiteral("%1 は一覧にある次のカレンダーを含んでいます。\n%2\n\n"
+                                   "同じ予定が二度表示されないよう、これらを %1 に置き換えますか？")
+                        .arg(path, listed),
+                    QMessageBox::NoButton, owner);
+    QPushButton* replace = box.addButton(QStringLiteral("置き換える"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
 } // namespace
+
+QString CalendarsFolderStart() {
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString folder = data + QStringLiteral("/calendars");
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
 
 TCalendarsForm::TCalendarsForm(QWidget* owner, std::vector<CalendarSource>& target,
                                std::shared_ptr<const CalendarsState> state, CalendarPickers pickers)
@@ -83,22 +98,24 @@ TCalendarsForm::TCalendarsForm(QWidget* owner, std::vector<CalendarSource>& targ
         Pickers.folder = PickFolder;
     if (!Pickers.file)
         Pickers.file = PickFile;
+    if (!Pickers.color)
+        Pickers.color = PickColor;
     if (Pickers.khalConfig.isEmpty())
         Pickers.khalConfig = KhalConfigPath();
     setObjectName(QStringLiteral("TCalendarsForm"));
-    setWindowTitle(QStringLiteral("予定のカレンダー"));
+    setWindowTitle(kTitle);
     setFont(DialogFont());
     setFixedSize(600, 300);
     createControls();
     createButtons();
-    UseDialogKeys(this);
+    UseDialogKeys(this, EscapeKey::Cancels);
     FormCreate();
 }
 
 void TCalendarsForm::createControls() {
     LVcalendars = new QTreeWidget(this);
     LVcalendars->setObjectName(QStringLiteral("LVcalendars"));
-    LVcalendars->setAccessibleName(QStringLiteral("予定のカレンダー"));
+    LVcalendars->setAccessibleName(kTitle);
     LVcalendars->setGeometry(8, 8, 440, 284);
     LVcalendars->setRootIsDecorated(false);
     LVcalendars->setColumnCount(ColumnCount);
@@ -107,6 +124,16 @@ void TCalendarsForm::createControls() {
     LVcalendars->header()->resizeSection(ColumnName, 150);
     LVcalendars->header()->resizeSection(ColumnEvents, 50);
     LVcalendars->header()->resizeSection(ColumnUnread, 100);
+    // Only the name is edited: a double click on it, or F2.
+    LVcalendars->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* rename = new QAction(QStringLiteral("名前を変更"), LVcalendars);
+    rename->setShortcut(Qt::Key_F2);
+    rename->setShortcutContext(Qt::WidgetShortcut);
+    LVcalendars->addAction(rename);
+    connect(rename, &QAction::triggered, this,
+            [this] { LVcalendarsRename(LVcalendars->currentItem(), ColumnName); });
+    connect(LVcalendars, &QTreeWidget::itemDoubleClicked, this, &TCalendarsForm::LVcalendarsRename);
+    connect(LVcalendars, &QTreeWidget::itemChanged, this, &TCalendarsForm::LVcalendarsChange);
 }
 
 void TCalendarsForm::createButtons() {
@@ -120,12 +147,14 @@ void TCalendarsForm::createButtons() {
     BTNaddFolder = button("BTNaddFolder", "フォルダを追加...", "フォルダを追加", 8);
     BTNaddFile = button("BTNaddFile", "ファイルを追加...", "ファイルを追加", 36);
     BTNkhal = button("BTNkhal", "khal の設定から追加", "khal の設定から追加", 64);
-    BTNremove = button("BTNremove", "削除", "削除", 92);
+    BTNcolor = button("BTNcolor", "色を変更...", "色を変更", 92);
+    BTNremove = button("BTNremove", "削除", "削除", 120);
     BTNok = button("BTNok", "OK(&O)", "OK", 240);
     BTNcancel = button("BTNcancel", "キャンセル(&C)", "キャンセル", 269);
     connect(BTNaddFolder, &QPushButton::clicked, this, &TCalendarsForm::BTNaddFolderClick);
     connect(BTNaddFile, &QPushButton::clicked, this, &TCalendarsForm::BTNaddFileClick);
     connect(BTNkhal, &QPushButton::clicked, this, &TCalendarsForm::BTNkhalClick);
+    connect(BTNcolor, &QPushButton::clicked, this, &TCalendarsForm::BTNcolorClick);
     connect(BTNremove, &QPushButton::clicked, this, &TCalendarsForm::BTNremoveClick);
     connect(BTNok, &QPushButton::clicked, this, &TCalendarsForm::BTNokClick);
     connect(BTNcancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -133,89 +162,122 @@ void TCalendarsForm::createButtons() {
     LBkhalNote = new QLabel(this);
     LBkhalNote->setObjectName(QStringLiteral("LBkhalNote"));
     LBkhalNote->setAccessibleName(QStringLiteral("khal の設定から追加しなかったもの"));
-    LBkhalNote->setGeometry(456, 124, 136, 108);
+    LBkhalNote->setGeometry(456, 152, 136, 80);
     LBkhalNote->setWordWrap(true);
     LBkhalNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LBkhalNote->hide();
 }
 
 void TCalendarsForm::FormCreate() {
-    for (const CalendarSource& source : TargetSources)
-        addSource(source);
+    Preview = new SourcePreview(this);
+    connect(Preview, &SourcePreview::done, this, &TCalendarsForm::showRead);
+    for (const CalendarSource& source : TargetSources) {
+        if (StorableCalendarPath(source.path))
+            listSource(source);
+    }
     BTNkhal->setEnabled(QFileInfo(Pickers.khalConfig).isFile());
     const auto selectionChanged = [this] {
         BTNremove->setEnabled(LVcalendars->currentItem() != nullptr);
+        BTNcolor->setEnabled(LVcalendars->currentItem() != nullptr);
     };
     connect(LVcalendars, &QTreeWidget::currentItemChanged, this, selectionChanged);
     selectionChanged();
     BTNok->setFocus();
 }
 
-void TCalendarsForm::addSource(const CalendarSource& source) {
-    if (!StorableCalendarPath(source.path))
-        return;
-    const std::vector<CalendarSource> sources = chosenSources();
-    if (std::any_of(sources.begin(), sources.end(),
-                    [&source](const CalendarSource& s) { return s.path == source.path; }))
-        return;
-    const SourceState* read = ReadStateOf(State.get(), source.path);
-    auto* item = new QTreeWidgetItem(LVcalendars);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(ColumnName, source.shown != 0 ? Qt::Checked : Qt::Unchecked);
-    item->setText(ColumnName, SourceName(source.path, read));
-    item->setText(ColumnPath, QString::fromStdString(source.path));
-    item->setData(ColumnPath, Qt::UserRole, QByteArray::fromStdString(source.path));
-    if (read == nullptr) {
-        // Added in this dialog: read once it is closed with OK.
-        item->setText(ColumnEvents, QStringLiteral("—"));
-        item->setText(ColumnUnread, QStringLiteral("—"));
-    } else if (read->calendars.empty()) {
-        item->setText(ColumnEvents, QStringLiteral("見つかりません"));
-    } else {
-        int events = 0;
-        int unread = 0;
-        QStringList limited;
-        for (const UserCalendar& calendar : read->calendars) {
-            events += calendar.eventCount;
-            unread += calendar.unreadableFiles;
-            for (const std::string& summary : LimitedEventSummaries(calendar))
-                limited << QString::fromStdString(summary);
-        }
-        item->setIcon(ColumnName, Swatch(read->calendars.front().color));
-        item->setText(ColumnEvents, QString::number(events));
-        item->setText(ColumnUnread, QString::number(unread));
-        if (!limited.isEmpty())
-            NoteLimitedEvents(*item, events, limited);
-    }
+// A row for the entry at row (-1: the end), filled from the window's read of it, else read now.
+void TCalendarsForm::listSource(const CalendarSource& source, int row) {
+    const QSignalBlocker quiet(LVcalendars);
+    QTreeWidgetItem* item = NewSourceRow(LVcalendars, source);
+    if (row >= 0)
+        LVcalendars->insertTopLevelItem(
+            row, LVcalendars->takeTopLevelItem(LVcalendars->indexOfTopLevelItem(item)));
+    const SourceState* read = ReadStateOf(State.get(), source);
+    ShowSourceRead(item, read);
+    if (read == nullptr)
+        Preview->read(source);
     LVcalendars->setCurrentItem(item);
+}
+
+// Lists a new entry unless its files are read through one listed already: the same path, a
+// link to it, one inside it (added to refused), or one it holds (offered as their replacement).
+// False when it was not listed. khal's entries, added again, are passed over without a word.
+bool TCalendarsForm::addSource(const CalendarSource& source, bool quietWhenListed,
+                               QStringList& refused) {
+    if (!StorableCalendarPath(source.path))
+        return false;
+    const std::vector<CalendarSource> listed = chosenSources();
+    const bool listedAsIs =
+        std::any_of(listed.begin(), listed.end(), [&source](const CalendarSource& s) {
+            return s.path == source.path && s.discover == source.discover;
+        });
+    if (listedAsIs && quietWhenListed)
+        return false;
+    const ListOverlap overlap = FindListOverlap(source, listed);
+    const QString path = QString::fromStdString(source.path);
+    if (!overlap.within.empty()) {
+        refused << QStringLiteral("%1 は一覧の %2 と同じ場所か、その中にあります。")
+                       .arg(path, RowsText(LVcalendars, overlap.within));
+        return false;
+    }
+    if (!overlap.contained.empty()) {
+        if (!AskReplace(this, path, RowsText(LVcalendars, overlap.contained)))
+            return false;
+        const int first = int(overlap.contained.front());
+        for (auto row = overlap.contained.rbegin(); row != overlap.contained.rend(); ++row)
+            delete LVcalendars->topLevelItem(int(*row));
+        listSource(source, first);
+        return true;
+    }
+    listSource(source);
+    return true;
+}
+
+void TCalendarsForm::showRead(const SourceState& read) {
+    for (int row = 0; row < LVcalendars->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = LVcalendars->topLevelItem(row);
+        const CalendarSource listed = SourceOfRow(item);
+        if (listed.path == read.source.path && listed.discover == read.source.discover) {
+            const QSignalBlocker quiet(LVcalendars);
+            ShowSourceRead(item, &read);
+        }
+    }
 }
 
 std::vector<CalendarSource> TCalendarsForm::chosenSources() const {
     std::vector<CalendarSource> sources;
-    for (int row = 0; row < LVcalendars->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem* item = LVcalendars->topLevelItem(row);
-        sources.push_back({item->data(ColumnPath, Qt::UserRole).toByteArray().toStdString(),
-                           std::uint8_t(item->checkState(ColumnName) == Qt::Checked ? 1 : 0)});
-    }
+    for (int row = 0; row < LVcalendars->topLevelItemCount(); ++row)
+        sources.push_back(SourceOfRow(LVcalendars->topLevelItem(row)));
     return sources;
+}
+
+void TCalendarsForm::addSources(const std::vector<CalendarSource>& sources, bool quietWhenListed) {
+    QStringList refused;
+    for (const CalendarSource& source : sources)
+        addSource(source, quietWhenListed, refused);
+    if (!refused.isEmpty()) {
+        QMessageBox::warning(
+            this, kTitle,
+            refused.join(u'\n') +
+                QStringLiteral("\n同じ予定が二度表示されるため、追加しませんでした。"));
+    }
 }
 
 void TCalendarsForm::BTNaddFolderClick() {
     const QString path = Pickers.folder(this);
     if (!path.isEmpty())
-        addSource({QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString(), 1});
+        addSources({{QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString(), 1}}, false);
 }
 
 void TCalendarsForm::BTNaddFileClick() {
     const QString path = Pickers.file(this);
     if (!path.isEmpty())
-        addSource({QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString(), 1});
+        addSources({{QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString(), 1}}, false);
 }
 
 void TCalendarsForm::BTNkhalClick() {
     const KhalCalendars khal = ReadKhalCalendars(Pickers.khalConfig);
-    for (const QString& path : khal.calendars)
-        addSource({path.toStdString(), 1});
+    addSources(khal.sources, true);
     // Birthdays come from vCards: listed, they would show no events and unreadable files.
     if (!khal.birthdays.isEmpty()) {
         LBkhalNote->setText(
@@ -227,9 +289,38 @@ void TCalendarsForm::BTNkhalClick() {
     LBkhalNote->setVisible(!khal.birthdays.isEmpty());
 }
 
+void TCalendarsForm::BTNcolorClick() {
+    QTreeWidgetItem* item = LVcalendars->currentItem();
+    if (item == nullptr)
+        return;
+    const QColor start = item->icon(ColumnName).pixmap(12, 12).toImage().pixelColor(0, 0);
+    const QColor chosen = Pickers.color(this, start);
+    if (chosen.isValid()) {
+        const QSignalBlocker quiet(LVcalendars);
+        SetChosenColor(item, chosen.rgb() & 0xFFFFFFu);
+    }
+}
+
+void TCalendarsForm::LVcalendarsRename(QTreeWidgetItem* item, int column) {
+    if (item != nullptr && column == ColumnName)
+        LVcalendars->editItem(item, ColumnName);
+}
+
+void TCalendarsForm::LVcalendarsChange(QTreeWidgetItem* item, int column) {
+    if (column != ColumnName)
+        return;
+    const QSignalBlocker quiet(LVcalendars);
+    if (!TakeTypedName(item)) {
+        // No name of the user's left: the calendar's own, read again.
+        ShowSourceRead(item, nullptr);
+        Preview->read(SourceOfRow(item));
+    }
+}
+
 void TCalendarsForm::BTNremoveClick() {
     delete LVcalendars->currentItem();
     BTNremove->setEnabled(LVcalendars->currentItem() != nullptr);
+    BTNcolor->setEnabled(LVcalendars->currentItem() != nullptr);
 }
 
 void TCalendarsForm::BTNokClick() {

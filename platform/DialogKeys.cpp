@@ -12,7 +12,8 @@ namespace {
 // before the dialog's own default-button and reject handling does.
 class DialogKeyFilter : public QObject {
   public:
-    explicit DialogKeyFilter(QDialog* dialog) : QObject(dialog), dialog_(dialog) {}
+    DialogKeyFilter(QDialog* dialog, EscapeKey escape)
+        : QObject(dialog), dialog_(dialog), escape_(escape) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -25,6 +26,8 @@ class DialogKeyFilter : public QObject {
             PressFocusedButton();
             return true;
         case Qt::Key_Escape:
+            if (escape_ == EscapeKey::Cancels)
+                dialog_->reject();
             return true;
         default:
             return false;
@@ -40,18 +43,19 @@ class DialogKeyFilter : public QObject {
     }
 
     QDialog* dialog_;
+    EscapeKey escape_;
 };
 
 } // namespace
 
-void UseDialogKeys(QDialog* dialog) {
+void UseDialogKeys(QDialog* dialog, EscapeKey escape) {
     // A default or auto-default button would take Enter from an edit or press itself on its
     // own; the filter presses the focused one instead.
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    dialog->installEventFilter(new DialogKeyFilter(dialog));
+    dialog->installEventFilter(new DialogKeyFilter(dialog, escape));
 }
 
 } // namespace tavrene

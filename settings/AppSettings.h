@@ -5,6 +5,7 @@
 #include "platform/Bounds.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,16 @@ struct AppOptions {
     friend bool operator==(const AppOptions&, const AppOptions&) = default;
 };
 
-// One of the user's calendars: a .ics file, a folder of them, or a folder of such folders.
+// One of the user's calendars: a .ics file, a folder of them, or a folder of such folders; or a
+// pattern of folders, each a calendar, matched anew at each read (khal's "type = discover").
 struct CalendarSource {
-    std::string path;       // UTF-8, absolute
-    std::uint8_t shown = 1; // its events on the page, in print and in the agenda
+    std::string path;          // UTF-8, absolute
+    std::uint8_t shown = 1;    // its events on the page, in print and in the agenda
+    std::uint8_t discover = 0; // path is a pattern of folders
+    // The user's name and colour (0xRRGGBB) for it in this program, kept here and never in the
+    // calendar's own files; empty: the calendar's own.
+    std::string name = {};
+    std::optional<std::uint32_t> color = {};
     friend bool operator==(const CalendarSource&, const CalendarSource&) = default;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -39,13 +40,48 @@ std::size_t EntryCount(const std::optional<std::string>& value) {
     return std::min<std::size_t>(std::size_t(count), kMaxCalendarSources);
 }
 
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+std::optional<std::uint32_t> ParsedColor(const std::optional<std::string>& value) {
+    if (!value || value->size() != 7 || value->front() != '#')
+        return std::nullopt;
+    std::uint32_t rgb = 0;
+    const char* end = value->data() + value->size();
+    const auto [stop, error] = std::from_chars(value->data() + 1, end, rgb, 16);
+    if (error != std::errc{} || stop != end)
+        return std::nullopt;
+    return rgb;
+}
+
+std::string ColorText(std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", unsigned(rgb & 0xFFFFFFu));
+    return text;
+}
+
+// An optional key: written when it has a value, removed when not.
+void SetOrRemove(IniText& text, const std::string& key, const std::optional<std::string>& value) {
+    if (value)
+        SetIniValue(text, kSection, key, *value);
+    else
+        RemoveIniEntries(text, kSection, key);
+}
+
 } // namespace
+
+bool StorableCalendarName(std::string_view name) {
+    if (name.empty() || name.front() == ' ' || name.back() == ' ' || HasControlCharacter(name))
+        return false;
+    return ValidUtf8(name);
+}
 
 bool StorableCalendarPath(std::string_view path) {
     if (!path.starts_with('/'))
         return false;
-    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
-    if (std::any_of(path.begin(), path.end(), control) || path.back() == ' ')
+    if (HasControlCharacter(path) || path.back() == ' ')
         return false;
     return ValidUtf8(path);
 }
@@ -61,7 +97,13 @@ std::vector<CalendarSource> ReadCalendarSection(const IniText& text) {
         if (std::any_of(sources.begin(), sources.end(), same))
             continue;
         const std::optional<std::string> shown = FindIniValue(text, kSection, Key("Shown", number));
-        sources.push_back({*path, std::uint8_t(shown && *shown == "0" ? 0 : 1)});
+        const std::optional<std::string> discover =
+            FindIniValue(text, kSection, Key("Discover", number));
+        const std::optional<std::string> name = FindIniValue(text, kSection, Key("Name", number));
+        sources.push_back({*path, std::uint8_t(shown && *shown == "0" ? 0 : 1),
+                           std::uint8_t(discover && *discover == "1" ? 1 : 0),
+                           name && StorableCalendarName(*name) ? *name : std::string(),
+                           ParsedColor(FindIniValue(text, kSection, Key("Color", number)))});
     }
     return sources;
 }
@@ -78,11 +120,19 @@ void WriteCalendarSection(IniText& text, const std::vector<CalendarSource>& cale
     for (std::size_t i = 0; i < kept.size(); ++i) {
         SetIniValue(text, kSection, Key("Path", i + 1), kept[i].path);
         SetIniValue(text, kSection, Key("Shown", i + 1), kept[i].shown != 0 ? "1" : "0");
+        const CalendarSource& source = kept[i];
+        SetOrRemove(text, Key("Discover", i + 1),
+                    source.discover != 0 ? std::optional<std::string>("1") : std::nullopt);
+        SetOrRemove(text, Key("Name", i + 1),
+                    StorableCalendarName(source.name) ? std::optional(source.name) : std::nullopt);
+        SetOrRemove(text, Key("Color", i + 1),
+                    source.color ? std::optional(ColorText(*source.color)) : std::nullopt);
     }
     // Entries beyond the new count, left by a longer list, would come back if Count grew.
     for (std::size_t stale = kept.size() + 1; stale <= kMaxCalendarSources; ++stale) {
         RemoveIniEntries(text, kSection, Key("Path", stale));
-        RemoveIniEntries(text, kSection, Key("Shown", stale));
+        for (const std::string_view stem : {"Shown", "Discover", "Name", "Color"})
+            RemoveIniEntries(text, kSection, Key(stem, stale));
     }
 }
 

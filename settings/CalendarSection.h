@@ -1,6 +1,7 @@
 #pragma once
 // The section [Calendars] of the settings file: the user's calendars in their order, as
-// Count=2, Path1=/home/u/.calendars/work, Shown1=1, Path2=..., Shown2=0.
+// Count=2, Path1=/home/u/.calendars/work, Shown1=1, Path2=..., Shown2=0; for an entry with
+// them, Discover2=1 (the path is a pattern of folders), Name2=仕事 and Color2=#1E90FF.
 
 #include "settings/AppSettings.h"
 #include "settings/IniText.h"
@@ -19,8 +20,13 @@ inline constexpr std::size_t kMaxCalendarSources = 256;
 // trimmed).
 bool StorableCalendarPath(std::string_view path);
 
+// Whether name can be kept as a calendar's name: valid UTF-8, not empty, no control
+// characters and no blank at either end.
+bool StorableCalendarName(std::string_view name);
+
 // The calendars of the section, in order. An entry whose path is missing or not storable, or
-// repeats an earlier one, is skipped; Shown reads as on unless it is 0.
+// repeats an earlier one, is skipped; Shown reads as on unless it is 0, Discover as off unless
+// it is 1; a name that cannot be kept or a colour not written #RRGGBB is the calendar's own.
 std::vector<CalendarSource> ReadCalendarSection(const IniText& text);
 
 // Writes the calendars into the section, replacing its Count, Path and Shown entries and

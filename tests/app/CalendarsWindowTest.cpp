@@ -11,9 +11,11 @@
 #include "settings/SettingsFile.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,14 +101,20 @@ TEST_F(CalendarsWindowTest, FolderAndFileAddedInTheDialogAreStoredAndShown) {
     EXPECT_TRUE(shownSummaries().empty());
     pickedFolder = work;
     pickedFile = home + QStringLiteral("/b.ics");
-    inDialog([](TCalendarsForm* dialog) {
+    inDialog([this](TCalendarsForm* dialog) {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BTNaddFolder")),
                           Qt::LeftButton);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BTNaddFile")),
                           Qt::LeftButton);
-        // The same folder twice is one calendar.
+        // The same folder twice is one calendar, and said so.
+        QString refusal;
+        WhenShown<QMessageBox>([&refusal](QMessageBox* box) {
+            refusal = box->text();
+            box->accept();
+        });
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BTNaddFolder")),
                           Qt::LeftButton);
+        EXPECT_TRUE(refusal.contains(work)) << refusal.toStdString();
         EXPECT_EQ(List(dialog)->topLevelItemCount(), 2);
         EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("BTNkhal"))->isEnabled());
         for (QWidget* control : dialog->findChildren<QWidget*>()) {
@@ -151,9 +159,14 @@ TEST_F(CalendarsWindowTest, KhalButtonAddsTheCalendarsItsConfigurationNames) {
         EXPECT_FALSE(note->accessibleName().isEmpty());
     });
     EXPECT_TRUE(showsEventually({"歯医者", "運動会"}));
+    // The pattern is kept, not the folders it matched that day: one the sync tool makes later
+    // is shown while the program runs.
     EXPECT_EQ(storedCalendars(),
               (std::vector<CalendarSource>{{work.toStdString(), 1},
-                                           {(root + QStringLiteral("/family")).toStdString(), 1}}));
+                                           {(root + QStringLiteral("/*")).toStdString(), 1, 1}}));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("club")));
+    WriteAtomically(root + QStringLiteral("/club/d.ics"), EventText("d", "遠足", 21));
+    EXPECT_TRUE(showsEventually({"歯医者", "運動会", "遠足"}));
 }
 
 TEST_F(CalendarsWindowTest, RemovedAndCancelledChangesAreHonoured) {
@@ -199,6 +212,33 @@ TEST_F(CalendarsWindowTest, ShownCheckBoxHidesACalendarAndIsStored) {
         QTest::keyClick(list, Qt::Key_Space);
     });
     EXPECT_TRUE(showsEventually({"会食", "歯医者"}));
+}
+
+// A name and a colour given in the dialog: kept in the settings, used by the page, and the
+// calendar's own folder left as it was.
+TEST_F(CalendarsWindowTest, NameAndColourChosenInTheDialogAreThePages) {
+    open("[Calendars]\nCount=1\nPath1=" + work.toUtf8() + "\n");
+    ASSERT_TRUE(showsEventually({"歯医者"}));
+    const QStringList files = QDir(work).entryList(QDir::AllEntries | QDir::Hidden);
+    inDialog([](TCalendarsForm* dialog) {
+        QTreeWidgetItem* row = List(dialog)->topLevelItem(0);
+        row->setText(0, QStringLiteral("仕事"));
+        // The colour dialog, as the user would answer it.
+        WhenShown<QColorDialog>([](QColorDialog* colours) {
+            colours->setCurrentColor(QColor(0x20, 0x40, 0x60));
+            colours->accept();
+        });
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BTNcolor")),
+                          Qt::LeftButton);
+    });
+    EXPECT_TRUE(WaitUntil([this] {
+        const auto state = form->eventsService().state();
+        return state && state->shown && state->shown->size() == 1 &&
+               state->shown->front().name == "仕事" && state->shown->front().color == 0x204060u;
+    }));
+    EXPECT_EQ(storedCalendars(),
+              (std::vector<CalendarSource>{{work.toStdString(), 1, 0, "仕事", 0x204060}}));
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden), files);
 }
 
 TEST_F(CalendarsWindowTest, BadFileIsCountedInTheDialogAndTheGoodOnesShown) {

@@ -118,7 +118,8 @@ TEST_F(ReadDuringDialogTest, CalendarsDialogAndFolderPickerOutliveTheStateTheyOp
         auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("LVcalendars"));
         ASSERT_EQ(list->topLevelItemCount(), 2);
         EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("1")); // events, as read
-        EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("—")); // read after OK
+        // The folder added is read while the dialog stays open.
+        EXPECT_TRUE(WaitUntil([list] { return list->topLevelItem(1)->text(1) == "1"; }));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BTNok")), Qt::LeftButton);
     });
     form->findChild<QAction*>(QStringLiteral("MMOIcalendars"))->trigger();

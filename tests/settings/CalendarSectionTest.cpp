@@ -61,7 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"shown is off only at 0",
                     "Count=3\nPath1=/a\nShown1=yes\nPath2=/b\nShown2=0\nPath3=/c\n",
                     {{"/a", 1}, {"/b", 0}, {"/c", 1}}},
-        SectionCase{"keys in any case", "COUNT=1\npath1=/a\nSHOWN1=0\n", {{"/a", 0}}}));
+        SectionCase{"keys in any case", "COUNT=1\npath1=/a\nSHOWN1=0\n", {{"/a", 0}}},
+        SectionCase{"a pattern, a name and a colour",
+                    "Count=1\nPath1=/c/*\nDiscover1=1\nName1=仕事 用\nColor1=#1e90FF\n",
+                    {{"/c/*", 1, 1, "仕事 用", 0x1E90FF}}},
+        SectionCase{"names and colours that cannot be kept are the calendar's own",
+                    "Count=4\nPath1=/a\nName1=\nColor1=1E90FF\nPath2=/b\nName2=\x97\x5C\n"
+                    "Color2=#12345\nPath3=/c\nColor3=#GGGGGG\nPath4=/d\nDiscover4=yes\n"
+                    "Color4=#-12345\n",
+                    {{"/a", 1}, {"/b", 1}, {"/c", 1}, {"/d", 1}}}));
 
 TEST(CalendarSectionTest, PathsThatCannotBeKeptAreRecognised) {
     for (const char* path : {"", "relative", "/a\nb", "/a\rb", "/tab\tin", "/ends ", "/\xFF"})
@@ -132,6 +140,19 @@ TEST_F(CalendarSectionFileTest, ShorterAndLongerListsRewriteOnlyTheSection) {
     EXPECT_NE(read().find("[Calendars]\r\n; kept\r\nCount=0\r\nOther=x\r\n[Print]"),
               std::string::npos)
         << read();
+}
+
+TEST_F(CalendarSectionFileTest, NamesColoursAndPatternsAreKeptAndRemovedWithTheirEntry) {
+    write("[Calendars]\nCount=1\nPath1=/old\nName1=stale\nColor1=#000000\n");
+    const std::vector<CalendarSource> chosen{{"/c/*", 0, 1, "家族", 0x00FF7F}, {"/b", 1}};
+    EXPECT_EQ(saveAndLoad(chosen), chosen);
+    for (const char* line : {"\nDiscover1=1\n", "\nName1=家族\n", "\nColor1=#00FF7F\n"})
+        EXPECT_NE(read().find(line), std::string::npos) << line << read();
+    // A name that would break its line is not kept; the entry is.
+    const std::vector<CalendarSource> plain{{"/b", 1, 0, "a\nPath1=/x"}};
+    EXPECT_EQ(saveAndLoad(plain), (std::vector<CalendarSource>{{"/b", 1}}));
+    for (const char* gone : {"Discover", "Name", "Color", "/x"})
+        EXPECT_EQ(read().find(gone), std::string::npos) << gone << "\n" << read();
 }
 
 TEST_F(CalendarSectionFileTest, NoCalendarsAddNoSection) {
