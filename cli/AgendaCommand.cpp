@@ -196,34 +196,33 @@ QString AgendaTsv(const std::vector<Occurrence>& occurrences,
     return text;
 }
 
-QStringList CommandCalendarPaths(const QStringList& given,
-                                 const std::vector<CalendarSource>& configured) {
-    if (!given.isEmpty()) {
-        return given;
-    }
-    QStringList paths;
-    for (const CalendarSource& source : configured) {
-        if (source.shown != 0) {
-            paths.push_back(QString::fromStdString(source.path));
-        }
-    }
-    return paths;
+std::vector<CalendarSource> CommandCalendarSources(const QStringList& given,
+                                                   const std::vector<CalendarSource>& configured) {
+    if (given.isEmpty())
+        return configured;
+    std::vector<CalendarSource> sources;
+    for (const QString& path : given)
+        sources.push_back(CalendarSource{path.toStdString()});
+    return sources;
 }
 
-bool ReadCommandCalendars(const QStringList& paths, bool given,
-                          std::vector<UserCalendar>& calendars) {
+bool ReadCommandCalendars(const std::vector<CalendarSource>& sources, bool given,
+                          std::shared_ptr<const ShownCalendars>& calendars) {
     const bool japanese = UsesJapaneseMessages();
     tzset();
-    for (const QString& path : paths) {
-        QString missing;
-        if (!ReadCalendarPaths({path}, calendars, missing)) {
-            WriteError(CalendarMissingLine(missing, japanese));
-            if (given) {
-                return false;
-            }
-        }
+    const CalendarsState state = ReadCalendarSources(sources);
+    for (const SourceState& read : state.sources) {
+        // Files an earlier entry reads are shown with it, so they are not missing.
+        if (read.source.shown == 0 || !read.calendars.empty() || read.alreadyRead > 0)
+            continue;
+        WriteError(CalendarMissingLine(QString::fromStdString(read.source.path), japanese));
+        if (given)
+            return false;
     }
-    for (const UserCalendar& calendar : calendars) {
+    calendars = state.shown;
+    if (calendars == nullptr)
+        return true;
+    for (const UserCalendar& calendar : *calendars) {
         if (calendar.unreadableFiles + calendar.skippedEvents > 0) {
             WriteError(UnreadableItemsLine(QString::fromStdString(calendar.path),
                                            calendar.unreadableFiles, calendar.skippedEvents,
@@ -238,11 +237,13 @@ int RunAgenda(const CommandRequest& request) {
     AppSettings settings;
     LoadSettings(SettingsReadPath(LocateProgramSettings()), settings);
     ValidateSettings(settings);
-    std::vector<UserCalendar> calendars;
-    if (!ReadCommandCalendars(CommandCalendarPaths(request.calendars, settings.calendars),
-                              !request.calendars.isEmpty(), calendars)) {
+    std::shared_ptr<const ShownCalendars> read;
+    if (!ReadCommandCalendars(CommandCalendarSources(request.calendars, settings.calendars),
+                              !request.calendars.isEmpty(), read)) {
         return kExitWriteFailure;
     }
+    const ShownCalendars none;
+    const ShownCalendars& calendars = read != nullptr ? *read : none;
     const MonthSpan& span = request.months;
     const int lastIndex = span.firstYear * 12 + span.firstMonth - 1 + span.count - 1;
     const int lastYear = lastIndex / 12;

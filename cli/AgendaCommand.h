@@ -6,12 +6,14 @@
 
 #include "cli/CommandLine.h"
 #include "ical/Occurrence.h"
+#include "ical/PageEvents.h"
 #include "ical/UserCalendar.h"
 #include "print/RangePrint.h"
 #include "settings/AppSettings.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace tavrene {
@@ -33,17 +35,17 @@ std::vector<AgendaLine> AlmanacAgendaLines(const MonthSpan& span, const PageOpti
 QString AgendaTsv(const std::vector<Occurrence>& occurrences,
                   const std::vector<UserCalendar>& calendars, std::vector<AgendaLine> extra = {});
 
-// The calendars a command reads: those given with --calendar, else the settings' calendars that
-// are shown, in the user's order.
-QStringList CommandCalendarPaths(const QStringList& given,
-                                 const std::vector<CalendarSource>& configured);
+// The calendars a command reads: those given with --calendar (all shown), else the settings'
+// entries as the window reads them (hidden ones too: an earlier entry keeps a file it reaches).
+std::vector<CalendarSource> CommandCalendarSources(const QStringList& given,
+                                                   const std::vector<CalendarSource>& configured);
 
-// Reads the calendars at the paths for a command (local times in the zone TZ names), telling on
-// standard error of files and events that could not be read. A path given on the command line
-// that is missing fails the command (false); a configured one is reported and left out, as the
-// window leaves it out.
-bool ReadCommandCalendars(const QStringList& paths, bool given,
-                          std::vector<UserCalendar>& calendars);
+// Reads the shown calendars of the sources for a command (local times in the zone TZ names),
+// each file once, telling on standard error of files and events that could not be read. A path
+// given on the command line that is missing fails the command (false); a configured one is
+// reported and left out, as the window leaves it out.
+bool ReadCommandCalendars(const std::vector<CalendarSource>& sources, bool given,
+                          std::shared_ptr<const ShownCalendars>& calendars);
 
 // Prints the agenda the request asks for and gives the exit code. Needs the application object
 // (the settings file is found beside the executable).

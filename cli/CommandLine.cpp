@@ -206,13 +206,9 @@ int PrintPdf(const CommandRequest& request) {
     pdf.path = request.file;
     pdf.span = request.months;
     pdf.options = ShownPageOptions(request.pageOptions, settings);
-    std::vector<UserCalendar> calendars;
-    if (!ReadCommandCalendars(CommandCalendarPaths(request.calendars, settings.calendars),
-                              !request.calendars.isEmpty(), calendars)) {
+    if (!ReadCommandCalendars(CommandCalendarSources(request.calendars, settings.calendars),
+                              !request.calendars.isEmpty(), pdf.options.calendars)) {
         return kExitWriteFailure;
-    }
-    if (!calendars.empty()) {
-        pdf.options.calendars = std::make_shared<const ShownCalendars>(std::move(calendars));
     }
     pdf.marginLeft = settings.MarginLeft;
     pdf.marginTop = settings.MarginTop;

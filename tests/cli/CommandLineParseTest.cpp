@@ -65,16 +65,15 @@ TEST(CommandLineDefaultsTest, AClockOutsideTheCalendarIsAUsageError) {
                        "してください（tavrene --help を参照）"));
 }
 
-// The calendars --print-pdf and --agenda read: those given, else the settings' shown ones in
-// the user's order.
-TEST(CommandCalendarsTest, GivenPathsComeBeforeTheShownOnesOfTheSettings) {
+// The calendars --print-pdf and --agenda read: those given, shown, else the settings' entries
+// as they stand (a hidden one still keeps the files it reaches from a later one).
+TEST(CommandCalendarsTest, GivenPathsReplaceTheSettingsEntries) {
     const std::vector<CalendarSource> configured = {
         {"/home/u/.calendars/仕事", 1}, {"/home/u/hidden.ics", 0}, {"/home/u/家族.ics", 1}};
-    EXPECT_EQ(CommandCalendarPaths({}, configured),
-              (QStringList{"/home/u/.calendars/仕事", "/home/u/家族.ics"}));
-    EXPECT_EQ(CommandCalendarPaths({"a.ics", "b"}, configured), (QStringList{"a.ics", "b"}));
-    EXPECT_TRUE(CommandCalendarPaths({}, {}).isEmpty());
-    EXPECT_TRUE(CommandCalendarPaths({}, {{"/x.ics", 0}}).isEmpty());
+    EXPECT_EQ(CommandCalendarSources({}, configured), configured);
+    EXPECT_EQ(CommandCalendarSources({"a.ics", "b"}, configured),
+              (std::vector<CalendarSource>{{"a.ics", 1}, {"b", 1}}));
+    EXPECT_TRUE(CommandCalendarSources({}, {}).empty());
 }
 
 } // namespace

@@ -225,6 +225,36 @@ TEST_F(CommandLineTest, AgendaPrintsTheDaysAndTsvTheOccurrences) {
     EXPECT_EQ(workFiles(), QStringList());
 }
 
+// Without --calendar the settings' entries are read as the window reads them: each file once
+// however the entries overlap, a khal discover pattern matched now, the user's own name.
+TEST_F(CommandLineTest, TheSettingsCalendarsAreReadAsTheWindowReadsThem) {
+    const QString root = dir_.filePath(QStringLiteral("calendars"));
+    const auto item = [&root](const QString& folder, const char* uid) {
+        ASSERT_TRUE(QDir().mkpath(root + u'/' + folder));
+        QFile file(root + u'/' + folder + u'/' + QLatin1String(uid) + QStringLiteral(".ics"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n"
+                              "BEGIN:VEVENT\r\nDTSTAMP:20260101T000000Z\r\nUID:") +
+                   uid + "\r\nSUMMARY:" + uid +
+                   "\r\nDTSTART;VALUE=DATE:20270310\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    };
+    item(QStringLiteral("work"), "meeting");
+    item(QStringLiteral("home"), "dinner");
+    item(QStringLiteral("club/running"), "race");
+    QFile ini(dir_.filePath(QStringLiteral("Tavrene.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(tavrene::test::kSettings + "[Calendars]\r\nCount=3\r\nPath1=" + root.toUtf8() +
+              "/work\r\nName1=仕事用\r\nPath2=" + root.toUtf8() + "\r\nPath3=" + root.toUtf8() +
+              "/club/*\r\nDiscover3=1\r\n");
+    ini.close();
+    const Outcome tsv = run({"--agenda", "--tsv", "--months", "2027-03"});
+    EXPECT_EQ(tsv.exitCode, 0) << tsv.err.toStdString();
+    EXPECT_EQ(tsv.err, QString());
+    EXPECT_EQ(tsv.out, QStringLiteral("2027-03-10\t2027-03-11\tdinner\thome\n"
+                                      "2027-03-10\t2027-03-11\tmeeting\t仕事用\n"
+                                      "2027-03-10\t2027-03-11\trace\trunning\n"));
+}
+
 TEST_F(CommandLineTest, HelpAndVersionInTheLocaleLanguage) {
     for (const QString& option : {QStringLiteral("--version"), QStringLiteral("-v")}) {
         const Outcome outcome = run({option});
