@@ -40,11 +40,14 @@ std::vector<DueAlarm> DueAlarms(const std::vector<UserCalendar>& calendars,
     return due;
 }
 
-void MarkShown(ReminderState& state, const std::vector<DueAlarm>& shown, std::int64_t now) {
+void MarkShown(ReminderState& state, const std::vector<DueAlarm>& shown) {
     for (const DueAlarm& alarm : shown) {
-        Acknowledge(state, KeyOf(alarm.moment));
+        const AlarmKey key = KeyOf(alarm.moment);
+        Acknowledge(state, key);
+        if (alarm.snoozed) {
+            std::erase_if(state.snoozed, [&key](const SnoozedAlarm& s) { return s.key == key; });
+        }
     }
-    std::erase_if(state.snoozed, [now](const SnoozedAlarm& s) { return s.until <= now; });
 }
 
 std::int64_t NextWake(const std::vector<UserCalendar>& calendars, const ReminderState& state,

@@ -27,9 +27,9 @@ struct DueAlarm {
 std::vector<DueAlarm> DueAlarms(const std::vector<UserCalendar>& calendars,
                                 const ReminderState& state, std::int64_t now);
 
-// Records that the due alarms were shown at now: each acknowledged, and every snooze that
-// ended by now forgotten (shown, or its alarm gone from the calendars).
-void MarkShown(ReminderState& state, const std::vector<DueAlarm>& shown, std::int64_t now);
+// Records that the due alarms were shown: each acknowledged, its snooze over. Those not shown
+// (no notification server) stay due.
+void MarkShown(ReminderState& state, const std::vector<DueAlarm>& shown);
 
 // The next instant after now the service must act: the next alarm not yet shown, or the end
 // of a snooze, or now + kLookAhead to search again.

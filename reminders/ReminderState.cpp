@@ -98,6 +98,8 @@ void Snooze(ReminderState& state, const AlarmKey& key, std::int64_t until) {
 }
 
 void Prune(ReminderState& state, std::int64_t now) {
+    std::erase_if(state.snoozed,
+                  [now](const SnoozedAlarm& s) { return s.until <= now - kMissedReach; });
     // A snoozed alarm stays acknowledged while its snooze runs, however old it is.
     std::erase_if(state.acknowledged, [&state, now](const AlarmKey& key) {
         return key.utc <= now - kMissedReach &&

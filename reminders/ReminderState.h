@@ -39,7 +39,8 @@ void Acknowledge(ReminderState& state, const AlarmKey& key);
 // Shown again at until; a second snooze of the same alarm replaces the first.
 void Snooze(ReminderState& state, const AlarmKey& key, std::int64_t until);
 
-// Forgets what can no longer matter at now: shown alarms older than the missed reach.
+// Forgets what can no longer matter at now: shown alarms older than the missed reach, and
+// snoozes that ended longer ago than that (their event lost the alarm meanwhile).
 void Prune(ReminderState& state, std::int64_t now);
 
 // The state file's text: one line a record, tab-separated, UID last and escaped.

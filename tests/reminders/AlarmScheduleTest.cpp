@@ -31,7 +31,7 @@ class AlarmScheduleTest : public ::testing::Test {
     // What the service does at now: shows what is due and remembers it.
     std::vector<std::string> Act(const std::vector<UserCalendar>& calendars, std::int64_t now) {
         const std::vector<DueAlarm> due = DueAlarms(calendars, state, now);
-        MarkShown(state, due, now);
+        MarkShown(state, due);
         return Shown(due);
     }
 
@@ -79,17 +79,19 @@ TEST_F(AlarmScheduleTest, SnoozeShowsAgainAfterItUnlessTheAlarmIsGone) {
     const std::int64_t first = Utc("20270303T001500Z");
     const auto due = DueAlarms(calendars, state, first);
     ASSERT_EQ(Shown(due), Names{"dentist"});
-    MarkShown(state, due, first);
+    MarkShown(state, due);
     Snooze(state, KeyOf(due[0].moment), first + 300);
     EXPECT_EQ(NextWake(calendars, state, first + 10), first + 300);
     EXPECT_EQ(Act(calendars, first + 299), Names{});
     const ReminderState beforeSnoozeEnds = state;
     EXPECT_EQ(Act(calendars, first + 300), Names{"dentist snoozed"});
     EXPECT_EQ(Act(calendars, first + 301), Names{});
-    // The event deleted on disk while snoozed: nothing shown, the snooze forgotten.
+    // The event deleted on disk while snoozed: nothing shown, now or later.
     state = beforeSnoozeEnds;
     const auto withoutDentist = CalendarOf({"UID:other\r\nDTSTART:20270303T000000Z\r\n"});
     EXPECT_EQ(Act(withoutDentist, first + 300), Names{});
+    EXPECT_EQ(Act(withoutDentist, first + 900), Names{});
+    Prune(state, first + 300 + kMissedReach);
     EXPECT_TRUE(state.snoozed.empty());
 }
 

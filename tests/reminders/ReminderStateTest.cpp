@@ -40,11 +40,13 @@ TEST(ReminderState, PruneForgetsOnlyWhatCannotComeBack) {
     Acknowledge(state, AlarmKey{"old", 0, 0, now - kMissedReach});
     Acknowledge(state, AlarmKey{"recent", 0, 0, now - kMissedReach + 1});
     Snooze(state, AlarmKey{"old-snoozed", 0, 0, now - 2 * kMissedReach}, now + 60);
+    Snooze(state, AlarmKey{"snooze-long-over", 0, 0, now - 3 * kMissedReach}, now - kMissedReach);
     Prune(state, now);
     ASSERT_EQ(state.acknowledged.size(), 2U);
     EXPECT_EQ(state.acknowledged[0].uid, "recent");
     EXPECT_EQ(state.acknowledged[1].uid, "old-snoozed");
-    EXPECT_EQ(state.snoozed.size(), 1U);
+    ASSERT_EQ(state.snoozed.size(), 1U);
+    EXPECT_EQ(state.snoozed[0].key.uid, "old-snoozed");
 }
 
 } // namespace
