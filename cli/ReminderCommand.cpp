@@ -3,6 +3,7 @@
 #include "cli/AgendaCommand.h"
 #include "cli/CommandLineText.h"
 #include "cli/StartupText.h"
+#include "platform/InstanceNames.h"
 #include "platform/SingleInstanceGuard.h"
 #include "reminders/ReminderMode.h"
 #include "settings/SettingsFile.h"

@@ -8,10 +8,6 @@
 
 namespace tavrene {
 
-QString ReminderInstanceName() {
-    return QStringLiteral("Tavrene_Reminders_349BAB03-11B3-4D22-9C75-B4EDB7DEA6E4");
-}
-
 int RunReminderService(const std::vector<CalendarSource>& sources, bool japanese) {
     TerminationSignals termination(nullptr);
     QObject::connect(&termination, &TerminationSignals::terminationRequested, qApp,

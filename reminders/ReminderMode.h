@@ -1,6 +1,6 @@
 #pragma once
 // `tavrene --reminders`: the reminder service without a window until SIGTERM, SIGINT or SIGHUP
-// (the end of the session) ends it. One per user: the caller holds the lock named here.
+// (the end of the session) ends it. One per user: the caller holds ReminderInstanceName's lock.
 
 #include "settings/AppSettings.h"
 
@@ -9,9 +9,6 @@
 #include <vector>
 
 namespace tavrene {
-
-// The name of the service's lock in the runtime folder.
-QString ReminderInstanceName();
 
 // Runs the service over the sources; needs the application object. The exit code: 0 at the
 // end, 1 when the system gives no timer. japanese: the language of its lines on standard error.

@@ -1,9 +1,11 @@
 #include "reminders/ReminderService.h"
 
 #include "reminders/AlarmTimer.h"
+#include "reminders/DayOpener.h"
 #include "reminders/ReminderStateFile.h"
 #include "reminders/ReminderText.h"
 
+#include <QDate>
 #include <QDateTime>
 
 #include <cstdio>
@@ -27,7 +29,7 @@ void PrintServiceLine(const QString& line) {
 ReminderService::ReminderService(const std::vector<CalendarSource>& sources,
                                  const QString& statePath, bool japanese, QObject* parent)
     : QObject(parent), events_(new EventsService(this)), timer_(new AlarmTimer(this)),
-      notifier_(new DesktopNotifier(this)), statePath_(statePath),
+      notifier_(new DesktopNotifier(this)), opener_(new DayOpener(this)), statePath_(statePath),
       state_(LoadReminderState(statePath)), savedText_(StateText(state_)), japanese_(japanese) {
     connect(events_, &EventsService::changed, this, &ReminderService::calendarsRead);
     connect(timer_, &AlarmTimer::fired, this, &ReminderService::act);
@@ -36,6 +38,8 @@ ReminderService::ReminderService(const std::vector<CalendarSource>& sources,
     connect(notifier_, &DesktopNotifier::actionInvoked, this, [this](uint id, const QString& key) {
         if (key == QLatin1String("snooze")) {
             snooze(id);
+        } else if (key == QLatin1String("open")) {
+            openDay(id);
         }
     });
     connect(notifier_, &DesktopNotifier::closed, this, [this](uint id) { onScreen_.erase(id); });
@@ -66,10 +70,12 @@ void ReminderService::act() {
         const std::string name =
             moment.calendar < calendars.size() ? calendars[moment.calendar].name : std::string();
         QString error;
-        const uint id = notifier_->notify(
-            QString::fromStdString(ReminderSummary(moment, alarm.missed)),
-            QString::fromStdString(ReminderBody(moment, name, now)),
-            {{QStringLiteral("snooze"), QStringLiteral("5 分後に再通知")}}, error);
+        const uint id =
+            notifier_->notify(QString::fromStdString(ReminderSummary(moment, alarm.missed)),
+                              QString::fromStdString(ReminderBody(moment, name, now)),
+                              {{QStringLiteral("snooze"), QStringLiteral("5 分後に再通知")},
+                               {QStringLiteral("open"), QStringLiteral("開く")}},
+                              error);
         if (id == 0) {
             // Kept for when a server appears; said once until one has taken a notification.
             if (!serverMissingSaid_) {
@@ -100,6 +106,15 @@ void ReminderService::snooze(uint id) {
     onScreen_.erase(it);
     save();
     act();
+}
+
+void ReminderService::openDay(uint id) {
+    const auto it = onScreen_.find(id);
+    if (it == onScreen_.end()) {
+        return;
+    }
+    const std::int64_t day = DayOfWallSecond(it->second.moment.startWall);
+    opener_->open(QDate(1970, 1, 1).addDays(day));
 }
 
 void ReminderService::save() {

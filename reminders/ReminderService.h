@@ -18,6 +18,7 @@
 namespace tavrene {
 
 class AlarmTimer;
+class DayOpener;
 
 // How long 「5 分後に再通知」 puts an alarm off.
 inline constexpr std::int64_t kSnoozeSeconds = 5 * 60;
@@ -40,11 +41,13 @@ class ReminderService : public QObject {
     // Shows what is due now and sets the timer to the next alarm.
     void act();
     void snooze(uint id);
+    void openDay(uint id);
     void save();
 
     EventsService* events_;
     AlarmTimer* timer_;
     DesktopNotifier* notifier_;
+    DayOpener* opener_;
     std::shared_ptr<const ShownCalendars> calendars_;
     bool read_ = false;
     QString statePath_;

@@ -50,11 +50,16 @@ std::int64_t NowMs() {
 }
 
 NotificationDesk::NotificationDesk() {
-    for (const char* folder : {"home", "run", "state", "calendar"}) {
+    for (const char* folder : {"home", "run", "state", "calendar", "app"}) {
         QDir(dir_.path()).mkdir(QString::fromLatin1(folder));
     }
     QFile::setPermissions(dir_.filePath(QStringLiteral("run")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A copy of its own: a window it opens keeps its settings beside it.
+    if (!QFile::copy(QStringLiteral(TAVRENE_PROGRAM), programPath())) {
+        problem_ = QStringLiteral("cannot copy the program");
+        return;
+    }
     QFile config(dir_.filePath(QStringLiteral("bus.conf")));
     if (!config.open(QIODevice::WriteOnly)) {
         problem_ = QStringLiteral("cannot write the bus configuration");
@@ -123,7 +128,8 @@ bool NotificationDesk::startServer() {
     if (!script.open(QIODevice::WriteOnly) || !config.open(QIODevice::WriteOnly)) {
         return false;
     }
-    script.write("#!/bin/sh\ngrep -m1 '5 分後に再通知'\n");
+    script.write("#!/bin/sh\ngrep -m1 -F -f '" + QFile::encodeName(dir_.filePath("wanted")) +
+                 "'\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     config.write("[global]\ndmenu = " + QFile::encodeName(picker) + "\n");
@@ -147,7 +153,7 @@ bool NotificationDesk::startServer() {
 QProcess& NotificationDesk::startService() {
     auto& service = services_.emplace_back(std::make_unique<QProcess>());
     service->setProcessEnvironment(environment(false));
-    service->start(QStringLiteral(TAVRENE_PROGRAM),
+    service->start(programPath(),
                    {QStringLiteral("--reminders"), QStringLiteral("--calendar"), calendarFolder()});
     service->waitForStarted(kStartMs);
     return *service;
@@ -243,7 +249,17 @@ bool NotificationDesk::waitDisplayed(std::int64_t deadlineMs, std::int64_t& seen
     return false;
 }
 
-bool NotificationDesk::pickAction() const {
+QString NotificationDesk::programPath() const {
+    return dir_.filePath(QStringLiteral("app/tavrene"));
+}
+
+bool NotificationDesk::pickAction(const QString& label) const {
+    QFile wanted(dir_.filePath(QStringLiteral("wanted")));
+    if (!wanted.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    wanted.write(label.toUtf8() + '\n');
+    wanted.close();
     return run(QStringLiteral("dunstctl"), {QStringLiteral("action"), QStringLiteral("0")})
         .has_value();
 }

@@ -53,8 +53,11 @@ class NotificationDesk {
 
     QString statePath() const;
     QString calendarFolder() const;
-    // Picks 「5 分後に再通知」 on the newest notification from dunst's menu of its actions.
-    bool pickAction() const;
+    // Picks the action of that label on the newest notification from dunst's menu of its
+    // actions.
+    bool pickAction(const QString& label) const;
+    // The program's copy the service runs from (with its Tavrene.ini beside it).
+    QString programPath() const;
 
   private:
     QProcessEnvironment environment(bool withDisplay) const;

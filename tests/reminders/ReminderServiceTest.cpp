@@ -3,7 +3,9 @@
 #include "NotificationDesk.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -74,7 +76,7 @@ TEST_F(ReminderServiceTest, SnoozeKeepsItForFiveMinutes) {
     desk.startService();
     expectShownAt(moment);
     const std::int64_t clicked = NowMs() / 1000;
-    ASSERT_TRUE(desk.pickAction());
+    ASSERT_TRUE(desk.pickAction(QStringLiteral("5 分後に再通知")));
     const std::int64_t deadline = NowMs() + kShownWithinMs;
     QByteArray state;
     while (NowMs() < deadline && !state.contains("snoozed\t")) {
@@ -87,6 +89,30 @@ TEST_F(ReminderServiceTest, SnoozeKeepsItForFiveMinutes) {
     EXPECT_EQ(fields[0], "snoozed");
     EXPECT_GE(fields[4].toLongLong(), clicked + 300);
     EXPECT_LE(fields[4].toLongLong(), NowMs() / 1000 + 300);
+}
+
+// 「開く」 starts the window, which shows the event's month: the month it keeps in its settings.
+TEST_F(ReminderServiceTest, OpenShowsTheEventsMonthInTheWindow) {
+    ASSERT_TRUE(desk.startServer());
+    const std::int64_t moment = SecondsAhead(3);
+    const std::int64_t start = moment + 40 * 86400;
+    desk.writeEvent(QStringLiteral("trip"), start, QStringLiteral("TRIGGER:-P40D\r\n"));
+    desk.startService();
+    expectShownAt(moment);
+    ASSERT_TRUE(desk.pickAction(QStringLiteral("開く")));
+    const QDate day = QDateTime::fromSecsSinceEpoch(start, Qt::UTC).date();
+    const QByteArray month = "Year=" + QByteArray::number(day.year()) +
+                             "\nMonth=" + QByteArray::number(day.month()) + "\n";
+    const std::int64_t deadline = NowMs() + 60'000;
+    QByteArray settings;
+    while (NowMs() < deadline && !settings.contains(month)) {
+        QThread::msleep(200);
+        QFile file(QFileInfo(desk.programPath()).dir().filePath(QStringLiteral("Tavrene.ini")));
+        settings = file.open(QIODevice::ReadOnly) ? file.readAll().replace('\r', "") : QByteArray();
+    }
+    EXPECT_TRUE(settings.contains(month)) << settings.toStdString();
+    QProcess::execute(QStringLiteral("pkill"), {QStringLiteral("-TERM"), QStringLiteral("-x"),
+                                                QStringLiteral("-f"), desk.programPath()});
 }
 
 TEST_F(ReminderServiceTest, WithoutAServerOneLineAndShownWhenOneComes) {
