@@ -50,18 +50,22 @@ void MarkShown(ReminderState& state, const std::vector<DueAlarm>& shown) {
     }
 }
 
-std::int64_t NextWake(const std::vector<UserCalendar>& calendars, const ReminderState& state,
-                      std::int64_t now) {
-    std::int64_t wake = now + kLookAhead;
-    for (const AlarmMoment& moment : AlarmMomentsBetween(calendars, now, wake)) {
-        if (!IsAcknowledged(state, KeyOf(moment))) {
-            wake = moment.utc;
+Wake NextWake(const std::vector<UserCalendar>& calendars, const ReminderState& state,
+              std::int64_t now) {
+    Wake wake{now + kLookAhead, {}};
+    for (AlarmMoment& moment : AlarmMomentsBetween(calendars, now, wake.utc)) {
+        if (!wake.alarms.empty() && moment.utc > wake.alarms.front().utc) {
             break;
+        }
+        if (!IsAcknowledged(state, KeyOf(moment))) {
+            wake.utc = moment.utc;
+            wake.alarms.push_back(std::move(moment));
         }
     }
     for (const SnoozedAlarm& snoozed : state.snoozed) {
-        if (snoozed.until > now) {
-            wake = std::min(wake, snoozed.until);
+        if (snoozed.until > now && snoozed.until < wake.utc) {
+            wake.utc = snoozed.until;
+            wake.alarms.clear();
         }
     }
     return wake;

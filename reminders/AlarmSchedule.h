@@ -31,9 +31,16 @@ std::vector<DueAlarm> DueAlarms(const std::vector<UserCalendar>& calendars,
 // (no notification server) stay due.
 void MarkShown(ReminderState& state, const std::vector<DueAlarm>& shown);
 
+struct Wake {
+    std::int64_t utc = 0;
+    // The alarms not yet shown that fire then, so that they can be shown at once without a
+    // search (the end of a snooze or a look ahead has none).
+    std::vector<AlarmMoment> alarms;
+};
+
 // The next instant after now the service must act: the next alarm not yet shown, or the end
 // of a snooze, or now + kLookAhead to search again.
-std::int64_t NextWake(const std::vector<UserCalendar>& calendars, const ReminderState& state,
-                      std::int64_t now);
+Wake NextWake(const std::vector<UserCalendar>& calendars, const ReminderState& state,
+              std::int64_t now);
 
 } // namespace tavrene

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 namespace tavrene {
 
 namespace {
@@ -55,20 +57,49 @@ void ReminderService::calendarsRead() {
     calendars_ = state ? state->shown : nullptr;
     read_ = true;
     act();
+    // Reading leaves the parser's scratch memory free but held by the allocator, on this
+    // thread's heap and the reading thread's: a service that idles for hours gives it back.
+    ::malloc_trim(0);
+}
+
+const std::vector<UserCalendar>& ReminderService::calendars() const {
+    static const std::vector<UserCalendar> kNone;
+    return calendars_ ? *calendars_ : kNone;
 }
 
 void ReminderService::act() {
     if (!read_) {
         return; // before the first read nothing is known to be due
     }
-    static const std::vector<UserCalendar> kNone;
-    const std::vector<UserCalendar>& calendars = calendars_ ? *calendars_ : kNone;
     const std::int64_t now = Now();
+    // What the timer was set for goes out before any search through the calendars.
+    std::vector<DueAlarm> ready;
+    for (AlarmMoment& moment : upcoming_) {
+        if (moment.utc <= now) {
+            const bool missed = now - moment.utc > kLateGrace;
+            ready.push_back(DueAlarm{std::move(moment), missed, false});
+        }
+    }
+    upcoming_.clear();
+    show(ready, now);
+    show(DueAlarms(calendars(), state_, now), now);
+    Prune(state_, now);
+    save();
+    Wake wake = NextWake(calendars(), state_, now);
+    upcoming_ = std::move(wake.alarms);
+    timer_->setAt(wake.utc);
+}
+
+void ReminderService::show(const std::vector<DueAlarm>& due, std::int64_t now) {
     std::vector<DueAlarm> shown;
-    for (const DueAlarm& alarm : DueAlarms(calendars, state_, now)) {
+    for (const DueAlarm& alarm : due) {
         const AlarmMoment& moment = alarm.moment;
-        const std::string name =
-            moment.calendar < calendars.size() ? calendars[moment.calendar].name : std::string();
+        if (IsAcknowledged(state_, KeyOf(moment)) && !alarm.snoozed) {
+            continue;
+        }
+        const std::string name = moment.calendar < calendars().size()
+                                     ? calendars()[moment.calendar].name
+                                     : std::string();
         QString error;
         const uint id =
             notifier_->notify(QString::fromStdString(ReminderSummary(moment, alarm.missed)),
@@ -92,9 +123,6 @@ void ReminderService::act() {
         shown.push_back(alarm);
     }
     MarkShown(state_, shown);
-    Prune(state_, now);
-    save();
-    timer_->setAt(NextWake(calendars, state_, now));
 }
 
 void ReminderService::snooze(uint id) {

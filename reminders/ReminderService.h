@@ -40,6 +40,9 @@ class ReminderService : public QObject {
     void calendarsRead();
     // Shows what is due now and sets the timer to the next alarm.
     void act();
+    // Shows the alarms until the server refuses one; those shown are acknowledged.
+    void show(const std::vector<DueAlarm>& due, std::int64_t now);
+    const std::vector<UserCalendar>& calendars() const;
     void snooze(uint id);
     void openDay(uint id);
     void save();
@@ -54,6 +57,7 @@ class ReminderService : public QObject {
     ReminderState state_;
     std::string savedText_;
     std::map<uint, DueAlarm> onScreen_; // by notification id
+    std::vector<AlarmMoment> upcoming_; // what the timer is set for
     bool japanese_;
     bool serverMissingSaid_ = false;
     bool saveFailureSaid_ = false;

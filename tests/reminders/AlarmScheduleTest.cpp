@@ -44,14 +44,17 @@ using Names = std::vector<std::string>;
 TEST_F(AlarmScheduleTest, ShowsEachAlarmOnceAtItsMoment) {
     const auto calendars = TwoAlarms();
     const std::int64_t first = Utc("20270303T001500Z");
-    EXPECT_EQ(NextWake(calendars, state, first - 600), first);
+    const Wake wake = NextWake(calendars, state, first - 600);
+    EXPECT_EQ(wake.utc, first);
+    ASSERT_EQ(wake.alarms.size(), 1U);
+    EXPECT_EQ(wake.alarms[0].uid, "dentist");
     EXPECT_EQ(Act(calendars, first - 1), Names{});
     EXPECT_EQ(Act(calendars, first), Names{"dentist"});
     EXPECT_EQ(Act(calendars, first + 1), Names{});
-    EXPECT_EQ(NextWake(calendars, state, first), Utc("20270303T014500Z"));
+    EXPECT_EQ(NextWake(calendars, state, first).utc, Utc("20270303T014500Z"));
     EXPECT_EQ(Act(calendars, Utc("20270303T014500Z") + 5), Names{"lunch"});
     // Nothing ahead: look again a day later.
-    EXPECT_EQ(NextWake(calendars, state, Utc("20270303T020000Z")),
+    EXPECT_EQ(NextWake(calendars, state, Utc("20270303T020000Z")).utc,
               Utc("20270303T020000Z") + kLookAhead);
 }
 
@@ -70,7 +73,7 @@ TEST_F(AlarmScheduleTest, ClockJumpsShowWhatPassedAndNothingTwice) {
     EXPECT_EQ(Act(calendars, Utc("20270303T001500Z")), Names{"dentist"});
     // The clock set back an hour, then three hours ahead.
     EXPECT_EQ(Act(calendars, Utc("20270302T231500Z")), Names{});
-    EXPECT_EQ(NextWake(calendars, state, Utc("20270302T231500Z")), Utc("20270303T014500Z"));
+    EXPECT_EQ(NextWake(calendars, state, Utc("20270302T231500Z")).utc, Utc("20270303T014500Z"));
     EXPECT_EQ(Act(calendars, Utc("20270303T041500Z")), Names{"lunch missed"});
 }
 
@@ -81,7 +84,9 @@ TEST_F(AlarmScheduleTest, SnoozeShowsAgainAfterItUnlessTheAlarmIsGone) {
     ASSERT_EQ(Shown(due), Names{"dentist"});
     MarkShown(state, due);
     Snooze(state, KeyOf(due[0].moment), first + 300);
-    EXPECT_EQ(NextWake(calendars, state, first + 10), first + 300);
+    const Wake wake = NextWake(calendars, state, first + 10);
+    EXPECT_EQ(wake.utc, first + 300);
+    EXPECT_TRUE(wake.alarms.empty()) << "lunch comes later";
     EXPECT_EQ(Act(calendars, first + 299), Names{});
     const ReminderState beforeSnoozeEnds = state;
     EXPECT_EQ(Act(calendars, first + 300), Names{"dentist snoozed"});
@@ -99,7 +104,7 @@ TEST_F(AlarmScheduleTest, AlarmMovedOnDiskIsShownAtItsNewTime) {
     EXPECT_EQ(Act(TwoAlarms(), Utc("20270303T001500Z")), Names{"dentist"});
     // Moved an hour later after it was shown: a new alarm.
     const auto moved = TwoAlarms("20270303T103000");
-    EXPECT_EQ(NextWake(moved, state, Utc("20270303T001500Z")), Utc("20270303T011500Z"));
+    EXPECT_EQ(NextWake(moved, state, Utc("20270303T001500Z")).utc, Utc("20270303T011500Z"));
     EXPECT_EQ(Act(moved, Utc("20270303T011500Z")), Names{"dentist"});
 }
 
