@@ -7,7 +7,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <malloc.h>
@@ -32,7 +34,8 @@ ReminderService::ReminderService(const std::vector<CalendarSource>& sources,
                                  const QString& statePath, bool japanese, QObject* parent)
     : QObject(parent), events_(new EventsService(this)), timer_(new AlarmTimer(this)),
       notifier_(new DesktopNotifier(this)), opener_(new DayOpener(this)), statePath_(statePath),
-      state_(LoadReminderState(statePath)), savedText_(StateText(state_)), japanese_(japanese) {
+      state_(LoadReminderState(statePath)), savedText_(StateText(state_)),
+      firstRun_(!QFileInfo::exists(statePath)), japanese_(japanese) {
     connect(events_, &EventsService::changed, this, &ReminderService::calendarsRead);
     connect(timer_, &AlarmTimer::fired, this, &ReminderService::act);
     connect(timer_, &AlarmTimer::clockChanged, this, &ReminderService::act);
@@ -82,7 +85,18 @@ void ReminderService::act() {
     }
     upcoming_.clear();
     show(ready, now);
-    show(DueAlarms(calendars(), state_, now), now);
+    std::vector<DueAlarm> due = DueAlarms(calendars(), state_, now);
+    if (firstRun_) {
+        // The first service of this user missed nothing: what passed before it started is
+        // not shown late, and the file that records it now exists.
+        const auto passed = std::stable_partition(
+            due.begin(), due.end(), [](const DueAlarm& alarm) { return !alarm.missed; });
+        MarkShown(state_, std::vector<DueAlarm>(passed, due.end()));
+        due.erase(passed, due.end());
+        mustSave_ = true; // saved below, even empty
+        firstRun_ = false;
+    }
+    show(due, now);
     Prune(state_, now);
     save();
     Wake wake = NextWake(calendars(), state_, now);
@@ -147,12 +161,13 @@ void ReminderService::openDay(uint id) {
 
 void ReminderService::save() {
     const std::string text = StateText(state_);
-    if (text == savedText_) {
+    if (text == savedText_ && !mustSave_) {
         return;
     }
     QString error;
     if (SaveReminderState(statePath_, state_, error)) {
         savedText_ = text;
+        mustSave_ = false;
         saveFailureSaid_ = false;
     } else if (!saveFailureSaid_) {
         PrintServiceLine(QStringLiteral("tavrene: %1: %2").arg(statePath_, error));

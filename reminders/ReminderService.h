@@ -56,6 +56,8 @@ class ReminderService : public QObject {
     QString statePath_;
     ReminderState state_;
     std::string savedText_;
+    bool firstRun_;                     // no state file yet
+    bool mustSave_ = false;             // written even when unchanged (the first run's file)
     std::map<uint, DueAlarm> onScreen_; // by notification id
     std::vector<AlarmMoment> upcoming_; // what the timer is set for
     bool japanese_;

@@ -39,6 +39,8 @@ TEST_F(ReminderServiceTest, ShownAtItsMomentOnceAcrossARestart) {
     ASSERT_TRUE(desk.startServer());
     const std::int64_t moment = SecondsAhead(4);
     desk.writeEvent(QStringLiteral("dentist"), moment, kAtStart);
+    // Before the first service started: not shown late.
+    desk.writeEvent(QStringLiteral("earlier"), moment - 3600, kAtStart);
     QProcess& service = desk.startService();
     expectShownAt(moment);
     EXPECT_EQ(desk.stopService(service), 0);
@@ -125,7 +127,9 @@ TEST_F(ReminderServiceTest, WithoutAServerOneLineAndShownWhenOneComes) {
     const QList<QByteArray> lines = service.readAllStandardError().trimmed().split('\n');
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith("tavrene: ")) << lines[0].toStdString();
-    EXPECT_FALSE(QFile(desk.statePath()).exists());
+    QFile state(desk.statePath());
+    EXPECT_FALSE(state.open(QIODevice::ReadOnly) && state.readAll().contains("shown"))
+        << "kept for a server";
     ASSERT_TRUE(desk.startServer());
     std::int64_t seenAt = 0;
     EXPECT_TRUE(desk.waitDisplayed(NowMs() + kShownWithinMs, seenAt));
