@@ -123,6 +123,7 @@ void TTavreneForm::createNavigator() {
                          settings_.ZoomFit, this);
     auto* navigator = new MonthNavigator({this, menu_.MMview, bar_.UDyear, bar_.UDmonth, SCBXmain},
                                          todayDate_, *zoom_, this);
+    navigator_ = navigator;
     new DaySearchCommand({this, menu_.MMview, menu_.MMVIdays, SCBXmain, pageCursor_,
                           [navigator](YearMonth month) { navigator->showMonth(month); },
                           todayDate_},
@@ -389,6 +390,16 @@ void TTavreneForm::bringToFront() {
     show();
     raise();
     activateWindow();
+}
+
+void TTavreneForm::showDay(QDate day) {
+    bringToFront();
+    if (!day.isValid() || day.year() < kFirstShownMonth.year || day.year() > kLastShownMonth.year) {
+        return;
+    }
+    navigator_->showMonth({day.year(), day.month()});
+    pageCursor_->focusDay(day.day());
+    SCBXmain->setFocus();
 }
 
 void TTavreneForm::changeEvent(QEvent* event) {

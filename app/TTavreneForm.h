@@ -28,6 +28,7 @@ class EventsService;
 class ExportCommand;
 class HelpLauncher;
 class HoverTip;
+class MonthNavigator;
 class PageCursor;
 class PagePaintBox;
 class PageZoom;
@@ -56,6 +57,9 @@ class TTavreneForm : public QMainWindow {
 
     // Brings the window to the front, as a second start asks.
     void bringToFront();
+    // Shows the month of day with the day current and comes to the front, as a reminder's
+    // 「開く」 asks; a day outside the calendar's months only brings the window forward.
+    void showDay(QDate day);
 
     // Saves the settings as they stand, as a session manager asks before logout.
     void commitSettings() { saveSettings(); }
@@ -121,6 +125,7 @@ class TTavreneForm : public QMainWindow {
     QWidget* Pmain = nullptr;
     PagePaintBox* PNTBmain = nullptr;
     PageCursor* pageCursor_ = nullptr;
+    MonthNavigator* navigator_ = nullptr;
     MainMenu menu_;
 
     // State.

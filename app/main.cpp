@@ -7,13 +7,13 @@
 #include "cli/CommandLineText.h"
 #include "cli/StartupText.h"
 #include "platform/DisplayAvailability.h"
+#include "platform/InstanceNames.h"
 #include "platform/SingleInstanceGuard.h"
 
 #include <clocale>
 #include <memory>
 
 namespace {
-const QString kInstanceName = QStringLiteral("Tavrene_349BAB03-11B3-4D22-9C75-B4EDB7DEA6E4");
 // As a command that could not do what it was asked.
 constexpr int kExitNoDisplay = 1;
 } // namespace
@@ -27,9 +27,10 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> exitCode = RunCommandLine(argc, argv)) {
         return *exitCode;
     }
-    SingleInstanceGuard guard(kInstanceName);
+    const QString instanceName = WindowInstanceName();
+    SingleInstanceGuard guard(instanceName);
     if (guard.standing() == SingleInstanceGuard::Standing::AnotherRuns) {
-        SingleInstanceGuard::AskRunningInstanceToRaise(kInstanceName);
+        SingleInstanceGuard::AskRunningInstanceToRaise(instanceName);
         return -1;
     }
     if (!WindowSystemAvailable(argc, argv)) {
@@ -47,7 +48,9 @@ int main(int argc, char* argv[]) {
         TTavreneForm* window = form.get();
         // Before the channel opens, so that an instance that can be found answers signals too.
         new SessionEndWatcher(window);
-        guard.listen(window, [window] { window->bringToFront(); });
+        guard.listen(
+            window, [window] { window->bringToFront(); },
+            [window](QDate day) { window->showDay(day); });
         window->show();
         return form;
     });

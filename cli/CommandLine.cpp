@@ -5,6 +5,7 @@
 #include "cli/CommandLineText.h"
 #include "cli/FindDaysCommand.h"
 #include "cli/PlatformChoice.h"
+#include "cli/ReminderCommand.h"
 #include "cli/ShownPageOptions.h"
 #include "print/MonthsPdf.h"
 #include "render/PageFonts.h"
@@ -44,6 +45,7 @@ struct Options {
     QCommandLineOption agenda{QStringLiteral("agenda")};
     QCommandLineOption calendar{QStringLiteral("calendar"), QString(), QStringLiteral("PATH")};
     QCommandLineOption tsv{QStringLiteral("tsv")};
+    QCommandLineOption reminders{QStringLiteral("reminders")};
     // --find-days has a parser of its own (FindDaysCommand.h); these are known here only to
     // tell that they need it.
     std::array<QCommandLineOption, 5> findDaysOnly{
@@ -147,7 +149,7 @@ QString StrayOption(const QCommandLineParser& parser, const Options& o, CommandM
             return QStringLiteral("--") + almanac->names().first();
         }
     }
-    if (!pages && parser.isSet(o.calendar)) {
+    if (!pages && mode != CommandMode::Reminders && parser.isSet(o.calendar)) {
         return QStringLiteral("--calendar");
     }
     for (const QCommandLineOption& option : o.findDaysOnly) {
@@ -284,7 +286,7 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
     QCommandLineParser parser;
     parser.addOptions({o.help, o.version, o.exportIcs, o.years, o.printPdf, o.months, o.eto,
                        o.rokuyo, o.sekki, o.zassetsu, o.moon, o.senjitsu, o.choku, o.agenda,
-                       o.calendar, o.tsv});
+                       o.calendar, o.tsv, o.reminders});
     parser.addOptions({o.findDaysOnly.begin(), o.findDaysOnly.end()});
     const QStringList ours = WithoutQtOptions(arguments);
     if (ours.contains(QStringLiteral("--find-days"))) {
@@ -312,14 +314,15 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
         return Failure(UsageError::RepeatedOption, repeated);
     }
     if (int(parser.isSet(o.exportIcs)) + int(parser.isSet(o.printPdf)) +
-            int(parser.isSet(o.agenda)) >
+            int(parser.isSet(o.agenda)) + int(parser.isSet(o.reminders)) >
         1) {
         return Failure(UsageError::TwoModes, QString());
     }
-    request.mode = parser.isSet(o.exportIcs)  ? CommandMode::ExportIcs
-                   : parser.isSet(o.printPdf) ? CommandMode::PrintPdf
-                   : parser.isSet(o.agenda)   ? CommandMode::Agenda
-                                              : CommandMode::Window;
+    request.mode = parser.isSet(o.exportIcs)   ? CommandMode::ExportIcs
+                   : parser.isSet(o.printPdf)  ? CommandMode::PrintPdf
+                   : parser.isSet(o.agenda)    ? CommandMode::Agenda
+                   : parser.isSet(o.reminders) ? CommandMode::Reminders
+                                               : CommandMode::Window;
     if (const QString stray = StrayOption(parser, o, request.mode); !stray.isEmpty()) {
         return Failure(UsageError::OptionWithoutMode, stray);
     }
@@ -341,6 +344,8 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
         if (currentYear < kFirstExportYear || currentYear > kLastExportYear) {
             return Failure(UsageError::NoDefaultYear, QString::number(currentYear));
         }
+    } else if (request.mode == CommandMode::Reminders) {
+        request.calendars = parser.values(o.calendar);
     } else if (request.mode == CommandMode::PrintPdf || request.mode == CommandMode::Agenda) {
         if (request.mode == CommandMode::PrintPdf) {
             request.file = parser.value(o.printPdf);
@@ -409,6 +414,9 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         QCoreApplication::setApplicationName(QStringLiteral("Tavrene"));
         return RunAgenda(request);
     }
+    case CommandMode::Reminders:
+        // No display: notifications go over the session bus.
+        return RunReminders(request, argc, argv);
     case CommandMode::FindDays:
         // Only the model and standard output: no application object, no settings.
         return RunFindDays(request);

@@ -1,7 +1,8 @@
 #pragma once
 // The command line: --help, --version, the two modes that write a file without a window
 // (--export-ics, --print-pdf), the agenda on standard output (--agenda) and the days that fit
-// (--find-days). Decided before any window and before the single-instance guard.
+// (--find-days), and the reminder service (--reminders). Decided before any window and before
+// the single-instance guard.
 
 #include "calendar/DaySearch.h"
 #include "ical/CalendarEvents.h"
@@ -14,7 +15,7 @@
 
 namespace tavrene {
 
-enum class CommandMode { Window, Help, Version, ExportIcs, PrintPdf, Agenda, FindDays };
+enum class CommandMode { Window, Help, Version, ExportIcs, PrintPdf, Agenda, FindDays, Reminders };
 
 enum class UsageError {
     None,
@@ -24,7 +25,7 @@ enum class UsageError {
     BadYears,           // subject: the --years value
     BadMonths,          // subject: the --months value
     BackwardRange,      // subject: the --years or --months value
-    TwoModes,           // two of --export-ics, --print-pdf, --agenda, --find-days
+    TwoModes,           // two of --export-ics, --print-pdf, --agenda, --find-days, --reminders
     OptionWithoutMode,  // subject: the option that needs a mode
     RepeatedOption,     // subject: the option given more than once
     NoDefaultYear,      // subject: the current year, outside the calendar's years
@@ -44,7 +45,7 @@ struct CommandRequest {
     PageOptions pageOptions; // --print-pdf, --agenda: --eto, --rokuyo, --sekki, --zassetsu,
                              // --moon, --senjitsu, --choku given
                              // (added to the settings')
-    QStringList calendars;   // --print-pdf, --agenda: each --calendar PATH
+    QStringList calendars;   // --print-pdf, --agenda, --reminders: each --calendar PATH
     bool tsv = false;        // --agenda, --find-days: --tsv
     DayQuery days;           // --find-days: the span and the choices
     UsageError error = UsageError::None;

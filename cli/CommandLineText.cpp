@@ -12,8 +12,11 @@ QString ModeFor(const QString& option, bool japanese) {
     if (option == QStringLiteral("--years")) {
         return QStringLiteral("--export-ics");
     }
-    if (option == QStringLiteral("--months") || option == QStringLiteral("--eto") ||
-        option == QStringLiteral("--calendar")) {
+    if (option == QStringLiteral("--calendar")) {
+        return japanese ? QStringLiteral("--print-pdf・--agenda・--reminders のいずれか")
+                        : QStringLiteral("--print-pdf, --agenda or --reminders");
+    }
+    if (option == QStringLiteral("--months") || option == QStringLiteral("--eto")) {
         return japanese ? QStringLiteral("--print-pdf か --agenda")
                         : QStringLiteral("--print-pdf or --agenda");
     }
@@ -86,7 +89,8 @@ QString UsageText(bool japanese) {
             "      --calendar PATH          予定を読むカレンダー（.ics ファイル、vdir フォルダ、\n"
             "                               vdirsyncer "
             "の保存先フォルダ。繰り返し指定可、--print-pdf、\n"
-            "                               --agenda。省略時は設定の表示するカレンダー）\n"
+            "                               --agenda、--reminders。省略時は設定の表示する\n"
+            "                               カレンダー）\n"
             "      --tsv                    予定と暦注を 1 行に 1 件、タブ区切りで表示する\n"
             "                               （開始、終了、件名、カレンダー。--agenda）\n"
             "      --eto                    干支を表示する（--print-pdf、--agenda）\n"
@@ -97,6 +101,8 @@ QString UsageText(bool japanese) {
             "      --senjitsu               選日を加える（--export-ics は 12 種すべて）・表示する\n"
             "      --choku                  十二直と二十八宿を加える・表示する\n"
             "      --find-days              条件に合う日を 1 行に 1 日、標準出力に表示する\n"
+            "      --reminders              ウィンドウを開かずに、予定の通知をデスクトップに\n"
+            "                               表示し続ける（一人に一つ。SIGTERM で終了）\n"
             "\n"
             "--find-days の条件（LIST はカンマ区切りの名前。一つのオプションの中はいずれか、\n"
             "オプションどうしはすべてを満たす日）:\n"
@@ -142,8 +148,8 @@ QString UsageText(bool japanese) {
         "                               almanac items and events on standard output\n"
         "      --calendar PATH          a calendar to read events from: an .ics file, a vdir\n"
         "                               folder or a vdirsyncer collection root (repeatable;\n"
-        "                               --print-pdf, --agenda; default: the calendars the\n"
-        "                               settings show)\n"
+        "                               --print-pdf, --agenda, --reminders; default: the\n"
+        "                               calendars the settings show)\n"
         "      --tsv                    print the events and the almanac, one a line,\n"
         "                               tab-separated: start, end, summary, calendar\n"
         "                               (--agenda)\n"
@@ -155,6 +161,8 @@ QString UsageText(bool japanese) {
         "      --senjitsu               add or show the senjitsu (--export-ics: all twelve)\n"
         "      --choku                  add or show the 12 choku and the 28 shuku\n"
         "      --find-days              print the days that fit, one a line\n"
+        "      --reminders              show the events' alarms as desktop notifications,\n"
+        "                               without a window, until ended (one per user)\n"
         "\n"
         "The choices of --find-days (LIST: names separated by commas; a day fits an option\n"
         "when it has any of its names, and must fit every option given):\n"
@@ -220,10 +228,10 @@ QString UsageErrorLine(const CommandRequest& request, bool japanese) {
                         : QStringLiteral("the range '%1' ends before it starts").arg(s);
         break;
     case UsageError::TwoModes:
-        text = japanese ? QStringLiteral("--export-ics・--print-pdf・--agenda・--find-days "
-                                         "は同時に指定できません")
-                        : QStringLiteral("only one of --export-ics, --print-pdf, --agenda and "
-                                         "--find-days can be used");
+        text = japanese ? QStringLiteral("--export-ics・--print-pdf・--agenda・--find-days・"
+                                         "--reminders は同時に指定できません")
+                        : QStringLiteral("only one of --export-ics, --print-pdf, --agenda, "
+                                         "--find-days and --reminders can be used");
         break;
     case UsageError::OptionWithoutMode:
         text =

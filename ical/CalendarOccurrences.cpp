@@ -14,24 +14,14 @@ namespace {
 // More than any zone's distance from UTC.
 constexpr std::int64_t kZoneMargin = 2 * kSecondsPerDay;
 
-// Local wall-clock seconds of a UTC instant, in the zone TZ names.
-std::int64_t LocalWall(std::int64_t utc) {
-    const time_t instant = static_cast<time_t>(utc);
-    struct tm local {};
-    if (localtime_r(&instant, &local) == nullptr) {
-        return utc;
-    }
-    return utc + local.tm_gmtoff;
-}
-
 // On the page an all-day event ends before midnight; in the month it starts, an event without
 // length at midnight counts.
 Occurrence ShownOccurrence(const AxisInstance& instance, std::uint32_t calendar) {
     Occurrence occurrence;
     occurrence.allDay = instance.kind == TimeKind::Date;
     if (instance.kind == TimeKind::Zoned) {
-        occurrence.start = LocalWall(instance.start);
-        occurrence.end = LocalWall(instance.end);
+        occurrence.start = LocalWallOf(instance.start);
+        occurrence.end = LocalWallOf(instance.end);
         // A DST change inside a short event cannot turn it around.
         occurrence.end = std::max(occurrence.end, occurrence.start);
     } else {

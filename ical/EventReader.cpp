@@ -1,5 +1,7 @@
 #include "ical/EventReader.h"
 
+#include "ical/AlarmReader.h"
+
 #include <algorithm>
 
 namespace tavrene {
@@ -122,6 +124,7 @@ bool ReadEventInstance(icalcomponent* vevent, const EventContext& context,
     instance.length = ReadLength(vevent, instance, context);
     instance.summary = TextOf(icalcomponent_get_summary(vevent));
     instance.location = TextOf(icalcomponent_get_location(vevent));
+    instance.alarms = ReadAlarms(vevent);
     return true;
 }
 

@@ -22,7 +22,8 @@ struct EventContext {
     icaltimezone* floatingZone = nullptr;
 };
 
-// DTSTART, DTEND or DURATION, SUMMARY and LOCATION; false without a usable DTSTART.
+// DTSTART, DTEND or DURATION, SUMMARY, LOCATION and the alarms shown; false without a usable
+// DTSTART.
 bool ReadEventInstance(icalcomponent* vevent, const EventContext& context, EventInstance& instance);
 
 // RRULE, RDATE and EXDATE of a master, on top of its instance.

@@ -23,12 +23,24 @@ struct EventLength {
     std::int64_t seconds = 0;
 };
 
+// A VALARM that is shown (ACTION DISPLAY or AUDIO): when it fires for an instance.
+struct EventAlarm {
+    int ordinal = 0; // its place among the VALARMs of its component
+    bool absolute = false;
+    std::int64_t absoluteUtc = 0; // an absolute trigger's instant
+    bool relatedEnd = false;      // relative to the instance's end instead of its start
+    EventLength offset;           // signed (both parts): negative fires before
+    int repeat = 0;               // further firings after the first
+    std::int64_t repeatSeconds = 0;
+};
+
 struct EventInstance {
     icaltimetype start{}; // wall-clock in its zone (zone set when Zoned)
     TimeKind kind = TimeKind::Floating;
     EventLength length;
     std::string summary;
     std::string location;
+    std::vector<EventAlarm> alarms;
 };
 
 struct EventOverride {

@@ -37,6 +37,13 @@ constexpr std::int64_t LastDayOf(const Occurrence& occurrence) {
                                              : DayOfWallSecond(occurrence.start);
 }
 
+// Local wall-clock seconds of a UTC instant, in the zone TZ names.
+std::int64_t LocalWallOf(std::int64_t utc);
+
+// The UTC instant of local wall-clock seconds; a time skipped by a DST change counts as the
+// same time on the clock before it, a repeated one as its first passing.
+std::int64_t UtcOfLocalWall(std::int64_t wall);
+
 // Sorted as a day's list shows them: all-day first, then by start, end and summary.
 bool ShownBefore(const Occurrence& a, const Occurrence& b);
 

@@ -108,11 +108,20 @@ int SingleInstanceGuard::TakeLock(const QString& path) {
     return -1;
 }
 
-bool SingleInstanceGuard::listen(QWidget* window, std::function<void()> onRaise) {
+bool SingleInstanceGuard::listen(QWidget* window, std::function<void()> onRaise,
+                                 std::function<void(QDate)> onShowDay) {
     if (standing_ != Standing::First || channel_ != nullptr) {
         return false;
     }
     channel_ = new WindowChannel(name_, window);
+    QObject::connect(channel_, &WindowChannel::dayRequested, window,
+                     [onShowDay, onRaise](QDate day) {
+                         if (onShowDay) {
+                             onShowDay(day);
+                         } else {
+                             onRaise();
+                         }
+                     });
     QObject::connect(channel_, &WindowChannel::raiseRequested, window,
                      [onRaise = std::move(onRaise)](const QByteArray& token) {
                          HandOverActivationToken(token);

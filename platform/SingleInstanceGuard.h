@@ -47,9 +47,11 @@ class SingleInstanceGuard {
     const RuntimeFolder& runtimeFolder() const { return folder_; }
 
     // First instance only (false otherwise, or when the channel cannot be opened): answers
-    // raise requests with onRaise and close requests by closing window, as long as window
-    // lives. Needs the application object.
-    bool listen(QWidget* window, std::function<void()> onRaise);
+    // raise requests with onRaise, requests for a day with onShowDay (with onRaise when it is
+    // empty) and close requests by closing window, as long as window lives. Needs the
+    // application object.
+    bool listen(QWidget* window, std::function<void()> onRaise,
+                std::function<void(QDate)> onShowDay = {});
 
     // The channel opened by listen(), a child of the window; null before.
     WindowChannel* channel() const { return channel_; }

@@ -45,17 +45,32 @@ QByteArray RequestLine(WindowChannel::Request request, const QByteArray& token =
     return token.isEmpty() ? QByteArrayLiteral("raise\n") : "raise " + token + '\n';
 }
 
+// "show 2027-03-03\n".
+QByteArray DayLine(QDate day) {
+    return "show " + day.toString(Qt::ISODate).toLatin1() + '\n';
+}
+
 struct ParsedRequest {
     WindowChannel::Request request;
     QByteArray token;
+    QDate day; // valid: come forward at this day, whatever request says
 };
 
 std::optional<ParsedRequest> ParseRequestLine(const QByteArray& line) {
+    const QByteArray show = QByteArrayLiteral("show ");
+    if (line.startsWith(show) && line.endsWith('\n')) {
+        const QByteArray text = line.mid(show.size(), line.size() - show.size() - 1);
+        const QDate day = QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
+        if (!day.isValid() || DayLine(day) != line) {
+            return std::nullopt;
+        }
+        return ParsedRequest{WindowChannel::Request::Raise, {}, day};
+    }
     if (line == RequestLine(WindowChannel::Request::Close)) {
-        return ParsedRequest{WindowChannel::Request::Close, {}};
+        return ParsedRequest{WindowChannel::Request::Close, {}, {}};
     }
     if (line == RequestLine(WindowChannel::Request::Raise)) {
-        return ParsedRequest{WindowChannel::Request::Raise, {}};
+        return ParsedRequest{WindowChannel::Request::Raise, {}, {}};
     }
     const QByteArray prefix = QByteArrayLiteral("raise ");
     if (!line.startsWith(prefix) || !line.endsWith('\n')) {
@@ -65,7 +80,7 @@ std::optional<ParsedRequest> ParseRequestLine(const QByteArray& line) {
     if (!WindowChannel::IsActivationToken(token)) {
         return std::nullopt;
     }
-    return ParsedRequest{WindowChannel::Request::Raise, token};
+    return ParsedRequest{WindowChannel::Request::Raise, token, {}};
 }
 
 // The socket is in a user-only directory already; this also keeps out other users' processes
@@ -387,7 +402,9 @@ void WindowChannel::take(Client* client, const QByteArray& line) {
         return;
     }
     client->acknowledge();
-    if (request->request == Request::Raise) {
+    if (request->day.isValid()) {
+        emit dayRequested(request->day);
+    } else if (request->request == Request::Raise) {
         emit raiseRequested(request->token);
     } else {
         emit closeRequested();
@@ -401,16 +418,15 @@ bool WindowChannel::IsActivationToken(const QByteArray& token) {
     return std::all_of(token.cbegin(), token.cend(), [](char c) { return c > ' ' && c < 0x7f; });
 }
 
-bool WindowChannel::send(const QString& name, Request request, int timeoutMs,
-                         const QByteArray& activationToken) {
-    const QString path = SocketPath(name);
+namespace {
+
+// Sends one request line and waits for its acknowledgement.
+bool SendLine(const QString& path, const QByteArray& line, int timeoutMs) {
     if (path.isEmpty()) {
         return false;
     }
     const QDeadlineTimer deadline(timeoutMs);
     const Descriptor socket = ConnectTo(path, deadline);
-    const QByteArray line =
-        RequestLine(request, IsActivationToken(activationToken) ? activationToken : QByteArray());
     if (socket.get() < 0 || !SendAll(socket.get(), line, deadline)) {
         return false;
     }
@@ -425,6 +441,20 @@ bool WindowChannel::send(const QString& name, Request request, int timeoutMs,
         }
     }
     return false;
+}
+
+} // namespace
+
+bool WindowChannel::send(const QString& name, Request request, int timeoutMs,
+                         const QByteArray& activationToken) {
+    return SendLine(
+        SocketPath(name),
+        RequestLine(request, IsActivationToken(activationToken) ? activationToken : QByteArray()),
+        timeoutMs);
+}
+
+bool WindowChannel::sendDay(const QString& name, QDate day, int timeoutMs) {
+    return day.isValid() && SendLine(SocketPath(name), DayLine(day), timeoutMs);
 }
 
 bool WindowChannel::exists(const QString& name, int timeoutMs) {

@@ -9,6 +9,7 @@
 // window shows, and loading one (with its security libraries) cost a visible part of the start.
 
 #include <QByteArray>
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -37,6 +38,9 @@ class WindowChannel : public QObject {
     // other than the space.
     static bool IsActivationToken(const QByteArray& token);
     static constexpr qsizetype MaxActivationTokenBytes = 255;
+    // Asks the window to come forward showing day (a reminder's 「開く」); true when it took
+    // the request.
+    static bool sendDay(const QString& name, QDate day, int timeoutMs = 2000);
     // Whether a window listens under name now.
     static bool exists(const QString& name, int timeoutMs = 2000);
 
@@ -51,6 +55,7 @@ class WindowChannel : public QObject {
     // activationToken is empty when the request carried none.
     void raiseRequested(const QByteArray& activationToken);
     void closeRequested();
+    void dayRequested(QDate day);
 
   private:
     class Client;

@@ -46,23 +46,41 @@ bool SaveCanSucceedAt(const QString& path) {
     return true;
 }
 
-QString UserConfigFolder(const QString& xdgConfigHome, const QString& home,
-                         const QString& passwordHome) {
+namespace {
+
+// An XDG base folder: the variable's value when it is an absolute path, else inHome in the home.
+QString BaseFolder(const QString& variable, const QString& home, const QString& passwordHome,
+                   const QString& inHome) {
     // The XDG base directory rules: a relative value is not a folder to use.
-    if (QDir::isAbsolutePath(xdgConfigHome))
-        return QDir::cleanPath(xdgConfigHome);
+    if (QDir::isAbsolutePath(variable))
+        return QDir::cleanPath(variable);
     const QString base = QDir::isAbsolutePath(home) ? home : passwordHome;
     if (!QDir::isAbsolutePath(base))
         return {};
-    return QDir::cleanPath(base + QStringLiteral("/.config"));
+    return QDir::cleanPath(base + QLatin1Char('/') + inHome);
+}
+
+QString PasswordHome() {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return QFile::decodeName(entry->pw_dir);
+    return {};
+}
+
+} // namespace
+
+QString UserConfigFolder(const QString& xdgConfigHome, const QString& home,
+                         const QString& passwordHome) {
+    return BaseFolder(xdgConfigHome, home, passwordHome, QStringLiteral(".config"));
 }
 
 QString ProgramUserConfigFolder() {
-    QString passwordHome;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
-        passwordHome = QFile::decodeName(entry->pw_dir);
     return UserConfigFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("HOME"),
-                            passwordHome);
+                            PasswordHome());
+}
+
+QString ProgramUserStateFolder() {
+    return BaseFolder(qEnvironmentVariable("XDG_STATE_HOME"), qEnvironmentVariable("HOME"),
+                      PasswordHome(), QStringLiteral(".local/state"));
 }
 
 SettingsLocation LocateSettings(const QString& exeDir, const QString& userConfigDir) {

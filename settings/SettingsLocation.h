@@ -31,6 +31,9 @@ QString UserConfigFolder(const QString& xdgConfigHome, const QString& home,
 // UserConfigFolder for this process: $XDG_CONFIG_HOME, $HOME and the user's entry.
 QString ProgramUserConfigFolder();
 
+// The user's state folder by the same rules: $XDG_STATE_HOME, else ".local/state" in the home.
+QString ProgramUserStateFolder();
+
 // An installed program always uses the per-user file. Otherwise the file beside the executable
 // when a save there can succeed; else the per-user file, which starts from the values of a
 // file beside the executable when there is one.

@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
     QObject::connect(&channel, &WindowChannel::raiseRequested, &app, [](const QByteArray& token) {
         PrintLine(token.isEmpty() ? "raise" : ("raise " + token).constData());
     });
+    QObject::connect(&channel, &WindowChannel::dayRequested, &app, [](QDate day) {
+        PrintLine(("show " + day.toString(Qt::ISODate).toLatin1()).constData());
+    });
     QObject::connect(&channel, &WindowChannel::closeRequested, &app, [] {
         PrintLine("close");
         QCoreApplication::quit();

@@ -102,6 +102,21 @@ TEST_F(WindowChannelTest, RaiseCarriesAnActivationTokenAndNothingElse) {
     EXPECT_EQ(listener.nextLine(), QStringLiteral("raise")) << "nothing before the real request";
 }
 
+// A reminder asks for the window at a day: a real date in one form, nothing else with it.
+TEST_F(WindowChannelTest, ShowDayCarriesOneRealDate) {
+    EXPECT_TRUE(WindowChannel::sendDay(name, QDate(2027, 3, 3)));
+    EXPECT_EQ(listener.nextLine(), QStringLiteral("show 2027-03-03"));
+    EXPECT_FALSE(WindowChannel::sendDay(name, QDate()));
+    const QByteArray garbage[] = {"show 2027-02-29\n", "show 2027-3-3\n", "show 2027-03-03 x\n",
+                                  "show 20270303\n",   "show \n",         "show 2027-03-03"};
+    for (const QByteArray& payload : garbage) {
+        EXPECT_FALSE(answered(payload)) << payload.toStdString();
+    }
+    EXPECT_TRUE(WindowChannel::sendDay(name, QDate(2028, 2, 29)));
+    EXPECT_EQ(listener.nextLine(), QStringLiteral("show 2028-02-29"))
+        << "nothing before the real request";
+}
+
 TEST_F(WindowChannelTest, ASlowClientNeitherBlocksOthersNorIsServed) {
     QLocalSocket slow;
     slow.connectToServer(WindowChannel::SocketPath(name));
