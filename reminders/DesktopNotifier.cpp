@@ -22,10 +22,11 @@ DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {
     if (!bus.isConnected()) {
         return;
     }
-    // From whichever process owns the name now or later.
-    bus.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+    // Only from the process that owns the server's name, now or later: any other client on the
+    // bus could otherwise snooze or open on the user's behalf.
+    bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                 SLOT(takeAction(uint, QString)));
-    bus.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+    bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                 SLOT(takeClosed(uint, uint)));
     auto* watcher =
         new QDBusServiceWatcher(kService, bus, QDBusServiceWatcher::WatchForRegistration, this);

@@ -264,4 +264,16 @@ bool NotificationDesk::pickAction(const QString& label) const {
         .has_value();
 }
 
+bool NotificationDesk::forgeAction(const QString& key) const {
+    for (int id = 1; id <= 10; ++id) {
+        if (!run(QStringLiteral("dbus-send"),
+                 {QStringLiteral("--session"), QStringLiteral("--type=signal"),
+                  QStringLiteral("/org/freedesktop/Notifications"),
+                  QStringLiteral("org.freedesktop.Notifications.ActionInvoked"),
+                  QStringLiteral("uint32:%1").arg(id), QStringLiteral("string:") + key}))
+            return false;
+    }
+    return true;
+}
+
 } // namespace tavrene::test

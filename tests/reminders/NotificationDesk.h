@@ -56,6 +56,9 @@ class NotificationDesk {
     // Picks the action of that label on the newest notification from dunst's menu of its
     // actions.
     bool pickAction(const QString& label) const;
+    // Another client on the bus sends the server's ActionInvoked signal itself, for the
+    // notification ids 1 to 10.
+    bool forgeAction(const QString& key) const;
     // The program's copy the service runs from (with its Tavrene.ini beside it).
     QString programPath() const;
 

@@ -77,6 +77,12 @@ TEST_F(ReminderServiceTest, SnoozeKeepsItForFiveMinutes) {
     desk.writeEvent(QStringLiteral("dentist"), moment, kAtStart);
     desk.startService();
     expectShownAt(moment);
+    // Only the server's own signal counts: another client's is ignored.
+    ASSERT_TRUE(desk.forgeAction(QStringLiteral("snooze")));
+    QThread::msleep(2000);
+    QFile early(desk.statePath());
+    EXPECT_FALSE(early.open(QIODevice::ReadOnly) && early.readAll().contains("snoozed\t"));
+    early.close();
     const std::int64_t clicked = NowMs() / 1000;
     ASSERT_TRUE(desk.pickAction(QStringLiteral("5 分後に再通知")));
     const std::int64_t deadline = NowMs() + kShownWithinMs;
