@@ -1,5 +1,6 @@
 #include "ical/AlarmMoments.h"
 
+#include "ical/EventSeries.h"
 #include "ical/EventStore.h"
 #include "ical/RecurrenceExpander.h"
 
@@ -59,7 +60,7 @@ std::int64_t Shifted(std::int64_t axis, TimeKind kind, const icaltimezone* zone,
     auto* placed = const_cast<icaltimezone*>(zone);
     icaltimetype time = icaltime_from_timet_with_zone(static_cast<time_t>(axis), 0, placed);
     icaltime_adjust(&time, static_cast<int>(offset.days), 0, 0, 0);
-    return static_cast<std::int64_t>(icaltime_as_timet_with_zone(time, placed)) + offset.seconds;
+    return ZonedSeconds(time, zone) + offset.seconds;
 }
 
 class MomentCollector {

@@ -95,6 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"UID:flight\r\nDTSTART;TZID=Europe/Berlin:20270328T090000\r\n" +
                     Alarm("TRIGGER:-P1D\r\n") + Alarm("TRIGGER:-PT24H\r\n")},
                    {"20270327T070000Z", "20270327T080000Z"}},
+        // A day before lands in the hour the clocks skip: read forward by the gap, as the
+        // instances themselves are.
+        MomentCase{"DayBeforeIntoTheSkippedHour",
+                   "Asia/Tokyo",
+                   {"UID:early\r\nDTSTART;TZID=Europe/Berlin:20270329T023000\r\n" +
+                    Alarm("TRIGGER:-P1D\r\n")},
+                   {"20270328T013000Z"}},
         MomentCase{"EveryOccurrence",
                    "Asia/Tokyo",
                    {kDaily},
