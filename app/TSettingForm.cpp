@@ -10,14 +10,14 @@
 #include <QPushButton>
 
 namespace tavrene {
-TSettingForm::TSettingForm(QWidget* owner, AppOptions& target)
+TSettingForm::TSettingForm(QWidget* owner, AppOptions& target, bool& reminders)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
-      TargetOptions(target), InitialOptions(target) {
+      TargetOptions(target), InitialOptions(target), TargetReminders(reminders) {
     setObjectName(QStringLiteral("TSettingForm"));
     setWindowTitle(QStringLiteral("環境設定"));
     setFont(DialogFont());
-    setFixedSize(333, 329);
+    setFixedSize(333, 351);
     createControls();
     UseDialogKeys(this);
     setTabOrder();
@@ -45,14 +45,19 @@ void TSettingForm::createControls() {
 
     createAlmanacControls();
 
+    // Not a flag of the settings file: the service's autostart entry records it.
+    Creminders = new QCheckBox(QStringLiteral("予定の通知を表示する(&N)"), this);
+    Creminders->setObjectName(QStringLiteral("Creminders"));
+    Creminders->setGeometry(8, 297, 200, 17);
+
     BTNok = new QPushButton(QStringLiteral("OK(&O)"), this);
     BTNok->setObjectName(QStringLiteral("BTNok"));
-    BTNok->setGeometry(84, 297, 80, 23);
+    BTNok->setGeometry(84, 319, 80, 23);
     connect(BTNok, &QPushButton::clicked, this, &TSettingForm::BTNokClick);
 
     BTNcancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
     BTNcancel->setObjectName(QStringLiteral("BTNcancel"));
-    BTNcancel->setGeometry(172, 297, 80, 23);
+    BTNcancel->setGeometry(172, 319, 80, 23);
     connect(BTNcancel, &QPushButton::clicked, this, &TSettingForm::BTNcancelClick);
 }
 
@@ -101,6 +106,7 @@ void TSettingForm::setTabOrder() {
         QWidget::setTabOrder(previous, box);
         previous = box;
     }
+    QWidget::setTabOrder(previous, Creminders);
     BTNok->setFocus();
 }
 
@@ -118,6 +124,7 @@ void TSettingForm::FormCreate() {
         CsenjitsuKinds[static_cast<std::size_t>(kind)]->setChecked(
             (InitialOptions.SenjitsuKinds >> kind) & 1);
     }
+    Creminders->setChecked(TargetReminders);
 }
 
 void TSettingForm::StoreChoices() {
@@ -144,6 +151,7 @@ void TSettingForm::StoreChoices() {
             TargetOptions.SenjitsuKinds = static_cast<std::uint16_t>(
                 checked ? TargetOptions.SenjitsuKinds | bit : TargetOptions.SenjitsuKinds & ~bit);
     }
+    TargetReminders = Creminders->isChecked();
 }
 
 void TSettingForm::BTNokClick() {
@@ -155,8 +163,8 @@ void TSettingForm::BTNcancelClick() {
     reject();
 }
 
-bool RunSettingForm(QWidget* owner, AppOptions& options, int& left, int& top) {
-    TSettingForm dialog(owner, options);
+bool RunSettingForm(QWidget* owner, AppOptions& options, bool& reminders, int& left, int& top) {
+    TSettingForm dialog(owner, options, reminders);
     // A position from the settings file may lie anywhere an int can.
     const Bounds reachable = WindowPlacement::Reachable({left, top, 0, 0});
     dialog.move(reachable.left, reachable.top);

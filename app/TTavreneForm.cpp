@@ -19,6 +19,7 @@
 #include "platform/UpDown.h"
 #include "platform/WindowPlacement.h"
 #include "print/PrintController.h"
+#include "reminders/ReminderSwitch.h"
 #include "render/HoverHitTest.h"
 #include "render/HoverTip.h"
 #include "render/PageLayout.h"
@@ -26,6 +27,7 @@
 #include "render/ZoomedPage.h"
 #include "settings/SettingsAutosave.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
 #include "settings/ZoomSteps.h"
 
 #include <QApplication>
@@ -371,11 +373,21 @@ void TTavreneForm::OpenDaysForm() {
 }
 
 void TTavreneForm::OpenSettingForm() {
+    const ReminderSwitch reminderSwitch(QCoreApplication::applicationFilePath(),
+                                        ProgramUserConfigFolder());
+    const bool remindersWere = reminderSwitch.isOn();
+    bool reminders = remindersWere;
     bool accepted = false;
     RunReportingMemory(this, [&] {
-        accepted = RunSettingForm(this, settings_.options, settings_.SettingFormLeft,
+        accepted = RunSettingForm(this, settings_.options, reminders, settings_.SettingFormLeft,
                                   settings_.SettingFormTop);
     });
+    if (accepted && reminders != remindersWere) {
+        QString error;
+        if (!(reminders ? reminderSwitch.turnOn(error) : reminderSwitch.turnOff(error))) {
+            ShowErrorMessage(this, ReminderSwitchFailedMessage(reminders, error));
+        }
+    }
     if (accepted) {
         // The almanac is built only while the page shows some of it.
         buildShownMonth();

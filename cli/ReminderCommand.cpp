@@ -39,14 +39,17 @@ int RunReminders(const CommandRequest& request, int argc, char** argv) {
             return kExitWriteFailure;
         }
     }
+    const QString settingsPath = SettingsReadPath(LocateProgramSettings());
     AppSettings settings;
-    LoadSettings(SettingsReadPath(LocateProgramSettings()), settings);
+    LoadSettings(settingsPath, settings);
     ValidateSettings(settings);
     // The service outlives the folder it was started in.
     QStringList given;
     for (const QString& path : request.calendars)
         given << QFileInfo(path).absoluteFilePath();
-    return RunReminderService(CommandCalendarSources(given, settings.calendars), japanese);
+    return RunReminderService(CommandCalendarSources(given, settings.calendars),
+                              given.isEmpty() ? settingsPath : QString(), japanese,
+                              guard.isFirstInstance());
 }
 
 } // namespace tavrene

@@ -32,6 +32,8 @@ class EventsService : public QObject {
     // the state is empty at once.
     void setSources(const std::vector<CalendarSource>& sources);
     const std::vector<CalendarSource>& sources() const { return sources_; }
+    // Reads the same sources anew, as after a change of their files.
+    void readAgain() { requestRead(); }
 
     // The month the window shows: its neighbours are prepared on the events thread.
     void showMonth(int year, int month);

@@ -2,6 +2,7 @@
 
 #include "reminders/AlarmTimer.h"
 #include "reminders/DayOpener.h"
+#include "reminders/PathWatch.h"
 #include "reminders/ReminderStateFile.h"
 #include "reminders/ReminderText.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include <malloc.h>
 
@@ -48,7 +50,25 @@ ReminderService::ReminderService(const std::vector<CalendarSource>& sources,
         }
     });
     connect(notifier_, &DesktopNotifier::closed, this, [this](uint id) { onScreen_.erase(id); });
+    // With TZ set, the system's zone is not this process's.
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        auto* zone = new PathWatch(QStringLiteral("/etc/localtime"), this);
+        connect(zone, &PathWatch::changed, this, &ReminderService::zoneChanged);
+    }
     events_->setSources(sources);
+}
+
+void ReminderService::setSources(const std::vector<CalendarSource>& sources) {
+    if (sources != events_->sources()) {
+        events_->setSources(sources);
+    }
+}
+
+void ReminderService::zoneChanged() {
+    // The C library reads the zone once; all-day and floating events move with it, so the
+    // calendars are read again in the new zone and the timer set from them.
+    ::tzset();
+    events_->readAgain();
 }
 
 bool ReminderService::isValid() const {

@@ -36,8 +36,13 @@ class ReminderService : public QObject {
     // False when the system gave no timer.
     bool isValid() const;
 
+    // Reads these calendars instead, when they differ from those read.
+    void setSources(const std::vector<CalendarSource>& sources);
+
   private:
     void calendarsRead();
+    // The system's time zone changed: local times are read anew.
+    void zoneChanged();
     // Shows what is due now and sets the timer to the next alarm.
     void act();
     // Shows the alarms until the server refuses one; those shown are acknowledged.

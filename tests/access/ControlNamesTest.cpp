@@ -168,7 +168,8 @@ TEST_F(PageAccessibleTest, TheDialogsControlsHaveJapaneseNames) {
               std::make_pair(QStringLiteral("倍率を増やす"), QStringLiteral("倍率を減らす")));
 
     AppOptions options;
-    TSettingForm settings(nullptr, options);
+    bool reminders = false;
+    TSettingForm settings(nullptr, options, reminders);
     EXPECT_EQ(UnnamedControls(&settings), std::vector<QString>{});
     TVersionForm version(nullptr);
     EXPECT_EQ(UnnamedControls(&version), std::vector<QString>{});

@@ -31,13 +31,14 @@ struct OptionsRun {
     int left = 0;
     int top = 0;
     bool ok = false;
+    bool reminders = false;
 };
 
-OptionsRun RunOptions(AppOptions options, int left, int top,
-                      std::function<void(TSettingForm*)> act) {
-    OptionsRun run{options, left, top, false};
+OptionsRun RunOptions(AppOptions options, int left, int top, std::function<void(TSettingForm*)> act,
+                      bool reminders = false) {
+    OptionsRun run{options, left, top, false, reminders};
     WhenShown<TSettingForm>(std::move(act));
-    run.ok = RunSettingForm(nullptr, run.options, run.left, run.top);
+    run.ok = RunSettingForm(nullptr, run.options, run.reminders, run.left, run.top);
     return run;
 }
 
@@ -113,17 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettingFormTest, NewCheckBoxesFollowTheFirstTwoAndTheButtonsCloseTheDialog) {
     AppOptions options;
-    TSettingForm dialog(nullptr, options);
+    bool reminders = false;
+    TSettingForm dialog(nullptr, options, reminders);
     const struct {
         const char* name;
         QRect geometry;
     } places[] = {
         {"Cyrmn", {8, 8, 125, 17}},         {"Ceto", {8, 30, 97, 17}},
-        {"BTNok", {84, 297, 80, 23}},       {"BTNcancel", {172, 297, 80, 23}},
+        {"BTNok", {84, 319, 80, 23}},       {"BTNcancel", {172, 319, 80, 23}},
         {"Crokuyo", {8, 52, 140, 17}},      {"Csekki", {8, 74, 140, 17}},
         {"Czassetsu", {8, 96, 140, 17}},    {"Cmoon", {8, 118, 200, 17}},
         {"Cchoku", {8, 140, 180, 17}},      {"Csenjitsu", {8, 162, 140, 17}},
-        {"GBsenjitsu", {8, 184, 317, 105}},
+        {"GBsenjitsu", {8, 184, 317, 105}}, {"Creminders", {8, 297, 200, 17}},
     };
     for (const auto& place : places)
         EXPECT_EQ(Child<QWidget>(&dialog, place.name)->geometry(), place.geometry) << place.name;
@@ -141,8 +143,38 @@ TEST(SettingFormTest, OkWritesOnlyTheFlagsWhoseBoxChanged) {
     });
     int left = 0;
     int top = 0;
-    EXPECT_TRUE(RunSettingForm(nullptr, target, left, top));
+    bool reminders = false;
+    EXPECT_TRUE(RunSettingForm(nullptr, target, reminders, left, top));
     EXPECT_EQ(target, (AppOptions{0, 0}));
+}
+
+// The reminders' box shows whether the service is on and hands the choice back only on OK.
+TEST(SettingFormTest, RemindersBoxFollowsTheServiceAndChangesOnlyOnOk) {
+    const struct {
+        bool initial;
+        bool click;
+        const char* button;
+        bool after;
+    } cases[] = {
+        {false, true, "BTNok", true},    {true, true, "BTNok", false},
+        {true, false, "BTNok", true},    {false, true, "BTNcancel", false},
+        {true, true, "BTNcancel", true},
+    };
+    for (const auto& c : cases) {
+        const OptionsRun run = RunOptions(
+            {1, 1}, 0, 0,
+            [&c](TSettingForm* dialog) {
+                auto* box = Child<QCheckBox>(dialog, "Creminders");
+                EXPECT_EQ(box->isChecked(), c.initial);
+                EXPECT_EQ(box->text(), QStringLiteral("予定の通知を表示する(&N)"));
+                if (c.click)
+                    Click(dialog, "Creminders");
+                Click(dialog, c.button);
+            },
+            c.initial);
+        EXPECT_EQ(run.reminders, c.after) << c.initial << c.click << c.button;
+        EXPECT_EQ(run.options, (AppOptions{1, 1}));
+    }
 }
 
 TEST(SettingFormTest, OpensWhereItWasLeftAfterCancelToo) {
@@ -166,10 +198,11 @@ TEST(SettingFormTest, OpensWhereItWasLeftAfterCancelToo) {
 TEST(SettingFormTest, KeyboardFollowsTheTabOrderAndHasNoDefaultButton) {
     const OptionsRun run = RunOptions({1, 1}, 0, 0, [](TSettingForm* dialog) {
         // The kinds of 選日 are passed over while 選日 are off.
-        const char* order[] = {"BTNok",     "BTNcancel", "Ceto",   "Cyrmn",     "Crokuyo", "Csekki",
-                               "Czassetsu", "Cmoon",     "Cchoku", "Csenjitsu", "BTNok"};
+        const char* order[] = {"BTNok",   "BTNcancel", "Ceto",       "Cyrmn",
+                               "Crokuyo", "Csekki",    "Czassetsu",  "Cmoon",
+                               "Cchoku",  "Csenjitsu", "Creminders", "BTNok"};
         EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(dialog, order[0]));
-        for (int i = 1; i < 11; ++i) {
+        for (int i = 1; i < 12; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(dialog, order[i])) << order[i];
         }
@@ -199,16 +232,17 @@ TEST(SettingFormTest, EnterOnTheFocusedCancelButtonCancels) {
 
 TEST(SettingFormTest, CaptionsFitTheirControlsInTheDialogFont) {
     AppOptions options;
-    TSettingForm dialog(nullptr, options);
+    bool reminders = false;
+    TSettingForm dialog(nullptr, options, reminders);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("環境設定"));
-    EXPECT_EQ(dialog.size(), QSize(333, 329));
+    EXPECT_EQ(dialog.size(), QSize(333, 351));
     EXPECT_EQ(QFontInfo(dialog.font()).family(), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(QFontInfo(dialog.font()).pixelSize(), 11);
     // Each caption's text, beside the box or inside the button's margins, within the control.
     const QFontMetrics metrics(dialog.font());
     const QStyle* style = dialog.style();
-    QStringList names = {"Cyrmn",     "Ceto",  "Crokuyo", "Csekki",
-                         "Czassetsu", "Cmoon", "Cchoku",  "Csenjitsu"};
+    QStringList names = {"Cyrmn", "Ceto",   "Crokuyo",   "Csekki",    "Czassetsu",
+                         "Cmoon", "Cchoku", "Csenjitsu", "Creminders"};
     for (int kind = 0; kind < 12; ++kind)
         names << QStringLiteral("Csenjitsu%1").arg(kind);
     for (const QString& name : names) {
