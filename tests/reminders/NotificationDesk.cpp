@@ -150,11 +150,14 @@ bool NotificationDesk::startServer() {
     return false;
 }
 
-QProcess& NotificationDesk::startService() {
+QProcess& NotificationDesk::startService(bool fromSettings) {
     auto& service = services_.emplace_back(std::make_unique<QProcess>());
     service->setProcessEnvironment(environment(false));
-    service->start(programPath(),
-                   {QStringLiteral("--reminders"), QStringLiteral("--calendar"), calendarFolder()});
+    QStringList arguments = {QStringLiteral("--reminders")};
+    if (!fromSettings) {
+        arguments << QStringLiteral("--calendar") << calendarFolder();
+    }
+    service->start(programPath(), arguments);
     service->waitForStarted(kStartMs);
     return *service;
 }

@@ -33,8 +33,9 @@ class NotificationDesk {
     QString problem() const { return problem_; }
 
     bool startServer();
-    // The service over the calendar folder.
-    QProcess& startService();
+    // The service over the calendar folder; with fromSettings, over the calendars of its
+    // settings file instead.
+    QProcess& startService(bool fromSettings = false);
     // SIGTERM, and its exit code once it ended (-1 when it did not end normally).
     int stopService(QProcess& service);
 

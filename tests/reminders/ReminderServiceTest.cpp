@@ -141,6 +141,35 @@ TEST_F(ReminderServiceTest, WithoutAServerOneLineAndShownWhenOneComes) {
     EXPECT_TRUE(desk.waitDisplayed(NowMs() + kShownWithinMs, seenAt));
 }
 
+// The window saves its settings whole, as a new file renamed over the old one.
+void SaveSettings(const QString& programPath, const QByteArray& text) {
+    const QDir folder = QFileInfo(programPath).dir();
+    QFile file(folder.filePath(QStringLiteral("Tavrene.ini.new")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(text), text.size());
+    file.close();
+    QFile::remove(folder.filePath(QStringLiteral("Tavrene.ini")));
+    ASSERT_TRUE(file.rename(folder.filePath(QStringLiteral("Tavrene.ini"))));
+}
+
+// Started with the session, the service shows what the window lists: a calendar added there
+// is read at once, and one hidden there is no longer notified.
+TEST_F(ReminderServiceTest, FollowsTheCalendarsTheWindowLists) {
+    ASSERT_TRUE(desk.startServer());
+    const std::int64_t first = SecondsAhead(8);
+    desk.writeEvent(QStringLiteral("added"), first, kAtStart);
+    desk.writeEvent(QStringLiteral("hidden"), first + 8, kAtStart);
+    QProcess& service = desk.startService(true);
+    QThread::msleep(1500);
+    const QByteArray listed = "[Calendars]\nCount=1\nPath1=" + desk.calendarFolder().toUtf8();
+    SaveSettings(desk.programPath(), listed + "\nShown1=1\n");
+    expectShownAt(first);
+    SaveSettings(desk.programPath(), listed + "\nShown1=0\n");
+    QThread::msleep((first + 8) * 1000 - NowMs() + kSettleMs);
+    EXPECT_EQ(desk.closeAndList().size(), 1u) << "the hidden calendar's alarm was shown";
+    EXPECT_EQ(desk.stopService(service), 0);
+}
+
 TEST_F(ReminderServiceTest, ASecondServiceLeavesTheFirst) {
     QProcess& first = desk.startService();
     QThread::msleep(1000);
