@@ -121,16 +121,16 @@ struct Temporary {
 };
 
 // bytes in a new temporary file in folder, on disk and closed; removed again on any failure.
-// mode: the replaced item's permission bits, or none for a new item, which gets what the umask
-// leaves of 0666, as any new file.
+// replaced: the item it is to replace, whose permission bits and owner it takes; none for a new
+// item, which gets what the umask leaves of 0666, as any new file.
 Temporary WriteTemporary(const std::string& folder, std::string_view bytes,
-                         const mode_t* replacedMode) {
+                         const struct stat* replaced) {
     Temporary temporary;
     int fd = -1;
     for (int attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
         temporary.path = JoinPath(folder, TemporaryName());
         fd = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    replacedMode != nullptr ? 0600 : 0666);
+                    replaced != nullptr ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST) {
             temporary.error = errno;
             return temporary;
@@ -143,8 +143,13 @@ Temporary WriteTemporary(const std::string& folder, std::string_view bytes,
     FileDescriptor file(fd);
     struct stat info {};
     int error = 0;
-    if (replacedMode != nullptr && ::fchmod(fd, *replacedMode & 07777) != 0) {
-        error = errno;
+    if (replaced != nullptr) {
+        // The item stays its owner's where the writer may give it (root, a shared group);
+        // elsewhere it becomes the writer's, as any edit by rename makes it.
+        [[maybe_unused]] const int ignored = ::fchown(fd, replaced->st_uid, replaced->st_gid);
+        if (::fchmod(fd, replaced->st_mode & 07777) != 0) {
+            error = errno;
+        }
     }
     if (error == 0) {
         error = WriteAll(fd, bytes);
@@ -325,9 +330,9 @@ ItemResult ReplaceItem(const std::string& path, const ItemTag& read, std::string
     if (ItemResult early = CheckUnchanged(path, read, info); !early.ok()) {
         return early;
     }
-    const mode_t mode = info.st_mode;
+    const struct stat replaced = info;
     const std::string folder = FolderOf(path);
-    const Temporary temporary = WriteTemporary(folder, bytes, &mode);
+    const Temporary temporary = WriteTemporary(folder, bytes, &replaced);
     if (temporary.error != 0) {
         return Failure(temporary.error);
     }

@@ -11,7 +11,9 @@
 namespace tavrene {
 
 // What an item looked like when it was read. Another program's write changes the size, the
-// modification time or (with a write-and-rename, as vdir writers do) the inode.
+// modification time or (with a write-and-rename, as vdir writers do) the inode. A rewrite in
+// place to the same size within one tick of the file system's clock (a few milliseconds on some)
+// changes none of them and goes unseen; vdir writers rename, which always changes the inode.
 struct ItemTag {
     std::int64_t mtimeNs = 0;
     std::uint64_t inode = 0;

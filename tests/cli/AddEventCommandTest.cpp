@@ -142,14 +142,21 @@ TEST_F(AddEventTest, WithoutACalendarTheSettingsFirstWritableVdirIsTaken) {
         giveToUser(path);
     }
     giveToUser(root + QStringLiteral("/a"));
-    QByteArray entries = "Count=7\r\n";
-    const QString paths[] = {
-        dir_.filePath(QStringLiteral("missing")), file, readOnly, hidden, root, chosen, later};
-    for (int i = 0; i < 7; ++i) {
+    // None of the entries before the chosen one may take the event: a missing path, a single
+    // file, a folder of another user's, a hidden calendar and a collection root (both the
+    // user's), a discover pattern.
+    const QString paths[] = {dir_.filePath(QStringLiteral("missing")),
+                             file,
+                             readOnly,
+                             hidden,
+                             root,
+                             root + QStringLiteral("/*"),
+                             chosen,
+                             later};
+    QByteArray entries = "Count=8\r\nShown4=0\r\nDiscover6=1\r\n";
+    for (int i = 0; i < 8; ++i) {
         entries += QStringLiteral("Path%1=%2\r\n").arg(i + 1).arg(paths[i]).toUtf8();
     }
-    entries += "Shown4=0\r\nPath8=" + root.toUtf8() + "/*\r\nDiscover8=1\r\n";
-    entries.replace("Count=7", "Count=8");
     settings(entries);
     const QStringList before = tree();
 

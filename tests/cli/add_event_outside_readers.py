@@ -23,6 +23,7 @@ LONG_JAPANESE = ("年度末の打ち合わせ（第三会議室）、資料の�
 # name: (TZ written in, arguments, TZ read in, months, the lines every reader must list,
 #        the TZID written, or None for all day, or "UTC" for times written in UTC)
 CASES = {
+    # 09:00 in Tokyo is 19:00 the day before in New York, which keeps winter time until the 14th.
     "timed_in_tokyo": ("Asia/Tokyo",
                        ["--add-event", LONG_JAPANESE, "--start", "2027-03-10T09:00",
                         "--end", "2027-03-10T10:30", "--location", "東京都千代田区丸の内"],
@@ -34,7 +35,7 @@ CASES = {
                           "Asia/Tokyo", "2027-07",
                           ["2027-07-01T22:00\t2027-07-01T23:00\tStandup, daily; sync"],
                           "America/New_York"),
-    # Across the change to summer time: an hour later is 04:00 EDT, not 03:00.
+    # Just before the change to summer time: an hour after 01:30 EST is 03:30 EDT.
     "timed_across_the_change": ("America/New_York",
                                 ["--add-event", "Night shift", "--start", "2027-03-14T01:30"],
                                 "Asia/Tokyo", "2027-03",

@@ -125,6 +125,9 @@ TEST_F(VdirItemTest, ReplaceKeepsTheNameAndModeAndTakesOnlyTheTagItRead) {
     write("a.ics", kOld);
     fs::permissions(folder_ / "a.ics",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Root editing a user's item leaves it the user's.
+    const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
+    ASSERT_EQ(::lchown(item("a.ics").c_str(), owner, static_cast<gid_t>(-1)), 0);
     const ItemBytes read = ReadItem(item("a.ics"));
     ASSERT_TRUE(read.result.ok()) << read.result.reason();
     EXPECT_EQ(read.bytes, kOld);
@@ -136,6 +139,9 @@ TEST_F(VdirItemTest, ReplaceKeepsTheNameAndModeAndTakesOnlyTheTagItRead) {
     EXPECT_EQ(replaced.tag, tagOnDisk(item("a.ics")));
     EXPECT_EQ(fs::status(folder_ / "a.ics").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct stat info {};
+    ASSERT_EQ(::lstat(item("a.ics").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner);
     EXPECT_EQ(entries(), std::vector<std::string>{"a.ics"});
 
     // The tag of before the replacement no longer fits; the new one does.
