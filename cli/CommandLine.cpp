@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/AddEventCommand.h"
 #include "cli/AgendaCommand.h"
 #include "cli/CalendarExport.h"
 #include "cli/CommandLineText.h"
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -54,6 +56,11 @@ struct Options {
         QCommandLineOption{QStringLiteral("weekday"), QString(), QStringLiteral("LIST")},
         QCommandLineOption{QStringLiteral("not"), QString(), QStringLiteral("LIST")},
         QCommandLineOption{QStringLiteral("shuku"), QString(), QStringLiteral("LIST")}};
+    // --add-event has a parser of its own too (AddEventCommand.h).
+    std::array<QCommandLineOption, 3> addEventOnly{
+        QCommandLineOption{QStringLiteral("start"), QString(), QStringLiteral("WHEN")},
+        QCommandLineOption{QStringLiteral("end"), QString(), QStringLiteral("WHEN")},
+        QCommandLineOption{QStringLiteral("location"), QString(), QStringLiteral("TEXT")}};
 };
 
 CommandRequest Failure(UsageError error, const QString& subject) {
@@ -153,6 +160,11 @@ QString StrayOption(const QCommandLineParser& parser, const Options& o, CommandM
         return QStringLiteral("--calendar");
     }
     for (const QCommandLineOption& option : o.findDaysOnly) {
+        if (parser.isSet(option)) {
+            return QStringLiteral("--") + option.names().constFirst();
+        }
+    }
+    for (const QCommandLineOption& option : o.addEventOnly) {
         if (parser.isSet(option)) {
             return QStringLiteral("--") + option.names().constFirst();
         }
@@ -288,7 +300,17 @@ CommandRequest ParseCommandLine(const QStringList& arguments, int currentYear, i
                        o.rokuyo, o.sekki, o.zassetsu, o.moon, o.senjitsu, o.choku, o.agenda,
                        o.calendar, o.tsv, o.reminders});
     parser.addOptions({o.findDaysOnly.begin(), o.findDaysOnly.end()});
+    parser.addOptions({o.addEventOnly.begin(), o.addEventOnly.end()});
     const QStringList ours = WithoutQtOptions(arguments);
+    const bool addEvent = std::any_of(ours.begin(), ours.end(), [](const QString& argument) {
+        return argument == QStringLiteral("--add-event") ||
+               argument.startsWith(QStringLiteral("--add-event="));
+    });
+    if (addEvent) {
+        if (std::optional<CommandRequest> request = ParseAddEvent(ours)) {
+            return *request;
+        }
+    }
     if (ours.contains(QStringLiteral("--find-days"))) {
         if (std::optional<CommandRequest> request =
                 ParseFindDays(ours, QDate(currentYear, currentMonth, currentDay))) {
@@ -417,6 +439,13 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     case CommandMode::Reminders:
         // No display: notifications go over the session bus.
         return RunReminders(request, argc, argv);
+    case CommandMode::AddEvent: {
+        // Settings beside the program or per user; no display.
+        qInstallMessageHandler(DropQtNotes);
+        QCoreApplication application(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Tavrene"));
+        return RunAddEvent(request);
+    }
     case CommandMode::FindDays:
         // Only the model and standard output: no application object, no settings.
         return RunFindDays(request);

@@ -1,11 +1,12 @@
 #pragma once
 // The command line: --help, --version, the two modes that write a file without a window
 // (--export-ics, --print-pdf), the agenda on standard output (--agenda) and the days that fit
-// (--find-days), and the reminder service (--reminders). Decided before any window and before
-// the single-instance guard.
+// (--find-days), the reminder service (--reminders) and a new event in a vdir calendar
+// (--add-event). Decided before any window and before the single-instance guard.
 
 #include "calendar/DaySearch.h"
 #include "ical/CalendarEvents.h"
+#include "ical/NewEventItem.h"
 #include "print/RangePrint.h"
 
 #include <QString>
@@ -15,7 +16,17 @@
 
 namespace tavrene {
 
-enum class CommandMode { Window, Help, Version, ExportIcs, PrintPdf, Agenda, FindDays, Reminders };
+enum class CommandMode {
+    Window,
+    Help,
+    Version,
+    ExportIcs,
+    PrintPdf,
+    Agenda,
+    FindDays,
+    Reminders,
+    AddEvent,
+};
 
 enum class UsageError {
     None,
@@ -25,7 +36,8 @@ enum class UsageError {
     BadYears,           // subject: the --years value
     BadMonths,          // subject: the --months value
     BackwardRange,      // subject: the --years or --months value
-    TwoModes,           // two of --export-ics, --print-pdf, --agenda, --find-days, --reminders
+    TwoModes,           // two of --export-ics, --print-pdf, --agenda, --find-days, --reminders,
+                        // --add-event
     OptionWithoutMode,  // subject: the option that needs a mode
     RepeatedOption,     // subject: the option given more than once
     NoDefaultYear,      // subject: the current year, outside the calendar's years
@@ -35,6 +47,19 @@ enum class UsageError {
     BadDate,            // subject: the --from or --to value
     NoDefaultDate,      // subject: today (YYYY-MM-DD), outside the calendar's days
     UnknownName,        // subject: the name; nameOption and validNames say where and what is
+    BadDateTime,        // subject: the --start or --end value
+    MixedEventTimes,    // --start and --end, one a date and the other a date and time
+    EndNotAfterStart,   // subject: the --end value
+    MissingOption,      // subject: the option the mode needs
+};
+
+// --add-event: what the new event is, in the local zone (TZ).
+struct AddEventOptions {
+    QString summary;
+    QString location;
+    bool allDay = false;          // --start is a date
+    WallClock start;              // hour and minute 0 for a date
+    std::optional<WallClock> end; // --end; all day: the day after the last
 };
 
 struct CommandRequest {
@@ -53,6 +78,7 @@ struct CommandRequest {
     QStringList platforms;
     QString nameOption;     // UnknownName: the option that was given the name
     QStringList validNames; // UnknownName: the names it takes
+    AddEventOptions event;  // --add-event
 };
 
 // arguments: the whole command line, program name first. The current year and month are the

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+
 namespace tavrene {
 
 namespace {
@@ -13,8 +16,13 @@ QString ModeFor(const QString& option, bool japanese) {
         return QStringLiteral("--export-ics");
     }
     if (option == QStringLiteral("--calendar")) {
-        return japanese ? QStringLiteral("--print-pdf・--agenda・--reminders のいずれか")
-                        : QStringLiteral("--print-pdf, --agenda or --reminders");
+        return japanese
+                   ? QStringLiteral("--print-pdf・--agenda・--reminders・--add-event のいずれか")
+                   : QStringLiteral("--print-pdf, --agenda, --reminders or --add-event");
+    }
+    if (option == QStringLiteral("--start") || option == QStringLiteral("--end") ||
+        option == QStringLiteral("--location")) {
+        return QStringLiteral("--add-event");
     }
     if (option == QStringLiteral("--months") || option == QStringLiteral("--eto")) {
         return japanese ? QStringLiteral("--print-pdf か --agenda")
@@ -103,6 +111,18 @@ QString UsageText(bool japanese) {
             "      --find-days              条件に合う日を 1 行に 1 日、標準出力に表示する\n"
             "      --reminders              ウィンドウを開かずに、予定の通知をデスクトップに\n"
             "                               表示し続ける（一人に一つ。SIGTERM で終了）\n"
+            "      --add-event SUMMARY      件名 SUMMARY の予定を vdir "
+            "カレンダーに新しく書き込み、\n"
+            "                               そのファイルのパスを表示する\n"
+            "\n"
+            "--add-event の指定（時刻は TZ のタイムゾーン）:\n"
+            "      --start YYYY-MM-DD[THH:MM]\n"
+            "                               始まり（日付だけなら終日の予定）\n"
+            "      --end YYYY-MM-DD[THH:MM] 終わり（省略時は 1 時間後、終日なら 1 日。日付は\n"
+            "                               --agenda --tsv と同じく最終日の翌日）\n"
+            "      --location TEXT          場所\n"
+            "      --calendar PATH          書き込む vdir フォルダ（省略時は設定の表示する\n"
+            "                               カレンダーのうち、書き込める最初の vdir フォルダ）\n"
             "\n"
             "--find-days の条件（LIST はカンマ区切りの名前。一つのオプションの中はいずれか、\n"
             "オプションどうしはすべてを満たす日）:\n"
@@ -127,7 +147,8 @@ QString UsageText(bool japanese) {
             "予定の時刻は TZ のタイムゾーンで表示します。\n"
             "終了ステータス: 0 成功、1 ファイル（標準出力）に書き込めなかった、または --calendar "
             "の\n"
-            "カレンダーが見つからなかった、2 引数の誤り。\n");
+            "カレンダーが見つからなかった、--add-event のカレンダーに書き込めなかった、\n"
+            "2 引数の誤り。\n");
     }
     return QStringLiteral(
         "Usage: tavrene [OPTION]...\n"
@@ -163,6 +184,17 @@ QString UsageText(bool japanese) {
         "      --find-days              print the days that fit, one a line\n"
         "      --reminders              show the events' alarms as desktop notifications,\n"
         "                               without a window, until ended (one per user)\n"
+        "      --add-event SUMMARY      write a new event into a vdir calendar and print the\n"
+        "                               path of its file\n"
+        "\n"
+        "The options of --add-event (times in the time zone TZ names):\n"
+        "      --start YYYY-MM-DD[THH:MM]\n"
+        "                               the start; a date alone makes an all-day event\n"
+        "      --end YYYY-MM-DD[THH:MM] the end (default: an hour later, or the one day); a\n"
+        "                               date is the day after the last, as in --agenda --tsv\n"
+        "      --location TEXT          where it takes place\n"
+        "      --calendar PATH          the vdir folder to write to (default: the first one\n"
+        "                               the settings show that this user can write)\n"
         "\n"
         "The choices of --find-days (LIST: names separated by commas; a day fits an option\n"
         "when it has any of its names, and must fit every option given):\n"
@@ -186,7 +218,8 @@ QString UsageText(bool japanese) {
         "above turns its part on for this run. The settings file is never written.\n"
         "Events are shown in the time zone TZ names.\n"
         "Exit status: 0 on success, 1 if the file (or standard output) cannot be written or\n"
-        "a calendar given with --calendar is not found, 2 for wrong arguments.\n");
+        "a calendar given with --calendar is not found or --add-event's calendar cannot be\n"
+        "written, 2 for wrong arguments.\n");
 }
 
 QString UsageErrorLine(const CommandRequest& request, bool japanese) {
@@ -229,9 +262,9 @@ QString UsageErrorLine(const CommandRequest& request, bool japanese) {
         break;
     case UsageError::TwoModes:
         text = japanese ? QStringLiteral("--export-ics・--print-pdf・--agenda・--find-days・"
-                                         "--reminders は同時に指定できません")
+                                         "--reminders・--add-event は同時に指定できません")
                         : QStringLiteral("only one of --export-ics, --print-pdf, --agenda, "
-                                         "--find-days and --reminders can be used");
+                                         "--find-days, --reminders and --add-event can be used");
         break;
     case UsageError::OptionWithoutMode:
         text =
@@ -296,6 +329,32 @@ QString UsageErrorLine(const CommandRequest& request, bool japanese) {
                               .arg(s, request.nameOption, names);
         break;
     }
+    case UsageError::BadDateTime:
+        text = japanese ? QStringLiteral("日時の指定が正しくありません: %1（YYYY-MM-DD か "
+                                         "YYYY-MM-DDTHH:MM）")
+                              .arg(s)
+                        : QStringLiteral("invalid date or time '%1' (YYYY-MM-DD or "
+                                         "YYYY-MM-DDTHH:MM)")
+                              .arg(s);
+        break;
+    case UsageError::MixedEventTimes:
+        text = japanese ? QStringLiteral("--start と --end は、どちらも日付か、どちらも日時で"
+                                         "指定してください")
+                        : QStringLiteral("--start and --end must both be dates or both be dates "
+                                         "with a time");
+        break;
+    case UsageError::EndNotAfterStart:
+        text = japanese ? QStringLiteral("--end %1 が --start より後ではありません（日付の --end "
+                                         "は終わりの翌日）")
+                              .arg(s)
+                        : QStringLiteral("--end %1 is not after --start (a date's --end is the "
+                                         "day after the last)")
+                              .arg(s);
+        break;
+    case UsageError::MissingOption:
+        text = japanese ? QStringLiteral("--add-event には %1 が必要です").arg(s)
+                        : QStringLiteral("--add-event needs %1").arg(s);
+        break;
     }
     const QString hint = japanese ? QStringLiteral("（tavrene --help を参照）")
                                   : QStringLiteral(" (see tavrene --help)");
@@ -355,6 +414,45 @@ QString LimitedEventLine(const QString& path, const QString& summary, bool japan
                     : QStringLiteral("tavrene: '%1': the event '%2' reached the expansion limit "
                                      "and is shown in part")
                           .arg(path, summary);
+}
+
+QString AddEventCalendarLine(const QString& path, const VdirCheck& check, bool japanese) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(check.error));
+    switch (check.problem) {
+    case VdirProblem::None:
+        break;
+    case VdirProblem::Missing:
+        return check.error == ENOENT ? CalendarMissingLine(path, japanese)
+                                     : WriteFailureLine(path, reason, japanese);
+    case VdirProblem::NotAFolder:
+        return japanese ? QStringLiteral("tavrene: %1 は vdir フォルダではありません（.ics "
+                                         "ファイル一つのカレンダーには書き込みません）")
+                              .arg(path)
+                        : QStringLiteral("tavrene: '%1' is not a vdir folder (a calendar that is "
+                                         "one .ics file is not written to)")
+                              .arg(path);
+    case VdirProblem::Collection:
+        return japanese ? QStringLiteral("tavrene: %1 は複数のカレンダーを含むフォルダです。"
+                                         "そのうちの一つを指定してください")
+                              .arg(path)
+                        : QStringLiteral("tavrene: '%1' holds calendars, not events; give one of "
+                                         "its calendar folders")
+                              .arg(path);
+    case VdirProblem::NotWritable:
+        return japanese
+                   ? QStringLiteral("tavrene: カレンダー %1 に書き込めません: %2").arg(path, reason)
+                   : QStringLiteral("tavrene: cannot write to calendar '%1': %2").arg(path, reason);
+    }
+    return {};
+}
+
+QString NoWritableCalendarLine(bool japanese) {
+    return japanese ? QStringLiteral("tavrene: 予定を書き込めるカレンダーがありません。設定の"
+                                     "表示するカレンダーに書き込める vdir フォルダがないため、"
+                                     "--calendar で指定してください")
+                    : QStringLiteral("tavrene: no calendar to add the event to: the settings show "
+                                     "no vdir folder this user can write; give one with "
+                                     "--calendar");
 }
 
 } // namespace tavrene

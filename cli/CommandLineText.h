@@ -1,6 +1,7 @@
 #pragma once
 // What the command line prints, in Japanese when the locale is Japanese, else in English.
 
+#include "cli/AddEventCommand.h"
 #include "cli/CommandLine.h"
 
 #include <QString>
@@ -29,5 +30,9 @@ QString CalendarMissingLine(const QString& path, bool japanese);
 QString UnreadableItemsLine(const QString& path, int files, int events, bool japanese);
 // One line for each event whose recurrence stopped at a limit, naming it and its calendar.
 QString LimitedEventLine(const QString& path, const QString& summary, bool japanese);
+
+// --add-event's calendar that cannot take the event, and the settings that show none that can.
+QString AddEventCalendarLine(const QString& path, const VdirCheck& check, bool japanese);
+QString NoWritableCalendarLine(bool japanese);
 
 } // namespace tavrene

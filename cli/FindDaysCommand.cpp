@@ -40,6 +40,7 @@ struct Options {
     QCommandLineOption exportIcs{QStringLiteral("export-ics"), QString(), QStringLiteral("FILE")};
     QCommandLineOption printPdf{QStringLiteral("print-pdf"), QString(), QStringLiteral("FILE")};
     QCommandLineOption agenda{QStringLiteral("agenda")};
+    QCommandLineOption addEvent{QStringLiteral("add-event"), QString(), QStringLiteral("SUMMARY")};
 };
 
 // The names an option takes, and the bit each one sets; more than one name may set a bit (the
@@ -253,7 +254,8 @@ std::optional<CommandRequest> ParseFindDays(const QStringList& arguments, QDate 
     Options o;
     QCommandLineParser parser;
     parser.addOptions({o.help, o.version, o.findDays, o.from, o.to, o.weekday, o.rokuyo, o.senjitsu,
-                       o.exclude, o.choku, o.shuku, o.tsv, o.exportIcs, o.printPdf, o.agenda});
+                       o.exclude, o.choku, o.shuku, o.tsv, o.exportIcs, o.printPdf, o.agenda,
+                       o.addEvent});
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
@@ -277,7 +279,8 @@ std::optional<CommandRequest> ParseFindDays(const QStringList& arguments, QDate 
         request.mode = parser.isSet(o.help) ? CommandMode::Help : CommandMode::Version;
         return request;
     }
-    if (parser.isSet(o.exportIcs) || parser.isSet(o.printPdf) || parser.isSet(o.agenda)) {
+    if (parser.isSet(o.exportIcs) || parser.isSet(o.printPdf) || parser.isSet(o.agenda) ||
+        parser.isSet(o.addEvent)) {
         return Failure(UsageError::TwoModes, QString());
     }
     if (!parser.positionalArguments().isEmpty()) {

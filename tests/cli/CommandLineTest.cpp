@@ -89,12 +89,12 @@ TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
         {{"--export-ics", "a.ics", "--print-pdf", "a.pdf"},
          "C.UTF-8",
          2,
-         "tavrene: only one of --export-ics, --print-pdf, --agenda, --find-days and --reminders "
-         "can be used (see tavrene --help)"},
+         "tavrene: only one of --export-ics, --print-pdf, --agenda, --find-days, --reminders and "
+         "--add-event can be used (see tavrene --help)"},
         {{"--agenda", "--print-pdf", "a.pdf"},
          "ja_JP.UTF-8",
          2,
-         "tavrene: --export-ics・--print-pdf・--agenda・--find-days・--reminders "
+         "tavrene: --export-ics・--print-pdf・--agenda・--find-days・--reminders・--add-event "
          "は同時に指定できません"},
         {{"--tsv"},
          "C.UTF-8",
@@ -103,7 +103,8 @@ TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
         {{"--export-ics", "a.ics", "--calendar", "x.ics"},
          "C.UTF-8",
          2,
-         "tavrene: --calendar needs --print-pdf, --agenda or --reminders (see tavrene --help)"},
+         "tavrene: --calendar needs --print-pdf, --agenda, --reminders or --add-event (see "
+         "tavrene --help)"},
         {{"--print-pdf", "a.pdf", "--calendar", "missing"},
          "C.UTF-8",
          1,
@@ -124,8 +125,8 @@ TEST_F(CommandLineTest, BadArgumentsGiveOneLineAndLeaveNothing) {
         {{"--reminders", "--agenda"},
          "C.UTF-8",
          2,
-         "tavrene: only one of --export-ics, --print-pdf, --agenda, --find-days and --reminders "
-         "can be used (see tavrene --help)"},
+         "tavrene: only one of --export-ics, --print-pdf, --agenda, --find-days, --reminders and "
+         "--add-event can be used (see tavrene --help)"},
         {{"--reminders", "--months", "2027-01"},
          "C.UTF-8",
          2,

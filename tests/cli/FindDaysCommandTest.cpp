@@ -172,8 +172,8 @@ TEST(FindDaysCommandTest, UsageErrorsExitWithTwo) {
          "--help)\n"},
         {{"--agenda"},
          "C.UTF-8",
-         "tavrene: only one of --export-ics, --print-pdf, --agenda, --find-days and --reminders "
-         "can be used (see tavrene --help)\n"},
+         "tavrene: only one of --export-ics, --print-pdf, --agenda, --find-days, --reminders and "
+         "--add-event can be used (see tavrene --help)\n"},
         {{"--months", "2027-01"},
          "C.UTF-8",
          "tavrene: --months needs --print-pdf or --agenda (see tavrene --help)\n"},
