@@ -324,7 +324,8 @@ ItemVerdict CheckPatchedItem(std::string_view oldText, std::string_view newText,
             }
         }
     }
-    for (const auto& [key, component] : newKeys) {
+    for (const auto& entry : newKeys) {
+        const std::string& key = entry.first;
         const bool added = std::any_of(changes.begin(), changes.end(), [&](const auto& change) {
             return change.before.empty() &&
                    (key == change.after || key.starts_with(change.after + "/"));

@@ -1,6 +1,9 @@
 #include "ical/SeriesInstances.h"
 
-#include <strings.h>
+#include "ical/Occurrence.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace tavrene {
 
@@ -77,36 +80,109 @@ std::string Joined(const std::vector<std::string>& values) {
     return joined;
 }
 
-void MoveUntil(EventLines& master, const ItemTime& oldStart, const ItemTime& newStart,
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t found = text.find(separator, start);
+        pieces.push_back(text.substr(start, found - start));
+        if (found == std::string::npos) {
+            return pieces;
+        }
+        start = found + 1;
+    }
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// Plain weekdays (no ordinals) moved by days; empty when one is not plain.
+std::string ShiftedWeekdays(const std::string& list, std::int64_t days) {
+    static const std::vector<std::string> kWeekdays = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+    std::string shifted;
+    for (const std::string& day : Split(Upper(list), ',')) {
+        const auto found = std::find(kWeekdays.begin(), kWeekdays.end(), day);
+        if (found == kWeekdays.end()) {
+            return {};
+        }
+        const std::int64_t index = ((found - kWeekdays.begin()) + days % 7 + 7) % 7;
+        shifted += (shifted.empty() ? "" : ",") + kWeekdays[std::size_t(index)];
+    }
+    return shifted;
+}
+
+// The RRULE's UNTIL moved with the series; the weekdays of a daily or weekly rule moved by
+// the days the start moved. Other parts that name days, months or times of day cannot follow a
+// start that leaves them: refused.
+std::optional<std::string> MovedRule(const std::string& rule, const ItemTime& oldStart,
+                                     const ItemTime& newStart, ItemZones& zones,
+                                     std::string& refusal) {
+    const std::int64_t days = DayOfWallSecond(WallOf(newStart)) - DayOfWallSecond(WallOf(oldStart));
+    const bool newTime = WallOf(newStart) - DayOfWallSecond(WallOf(newStart)) * kSecondsPerDay !=
+                         WallOf(oldStart) - DayOfWallSecond(WallOf(oldStart)) * kSecondsPerDay;
+    std::string frequency;
+    for (const std::string& part : Split(rule, ';')) {
+        if (Upper(part).starts_with("FREQ=")) {
+            frequency = Upper(part.substr(5));
+        }
+    }
+    std::vector<std::string> parts = Split(rule, ';');
+    for (std::string& part : parts) {
+        const std::size_t equals = part.find('=');
+        const std::string name = Upper(part.substr(0, equals));
+        const std::string value = equals == std::string::npos ? "" : part.substr(equals + 1);
+        if (name == "UNTIL") {
+            const std::optional<ItemTime> until = ReadItemTime(value, "");
+            std::optional<ItemTime> moved =
+                until ? MovedInstance(*until, oldStart, newStart, zones) : std::nullopt;
+            ItemTime form; // a date with a date start, floating with a floating one, else UTC
+            form.date = newStart.date;
+            form.utc = !newStart.date && (newStart.utc || !newStart.zone.empty());
+            moved = moved ? zones.inFormOf(*moved, form) : std::nullopt;
+            if (!moved) {
+                refusal = "UNTIL cannot be moved";
+                return std::nullopt;
+            }
+            part = part.substr(0, equals + 1) + ValueText(*moved);
+        } else if (name == "BYDAY" && days != 0) {
+            const std::string shifted = ShiftedWeekdays(value, days);
+            if (shifted.empty() || (frequency != "WEEKLY" && frequency != "DAILY")) {
+                refusal = "the rule's BYDAY cannot follow the start";
+                return std::nullopt;
+            }
+            part = part.substr(0, equals + 1) + shifted;
+        } else if ((days != 0 && (name == "BYMONTHDAY" || name == "BYYEARDAY" ||
+                                  name == "BYWEEKNO" || name == "BYSETPOS" ||
+                                  (name == "BYMONTH" && newStart.month != oldStart.month))) ||
+                   (newTime && (name == "BYHOUR" || name == "BYMINUTE" || name == "BYSECOND"))) {
+            refusal = "the rule's " + name + " cannot follow the start";
+            return std::nullopt;
+        }
+    }
+    std::string moved;
+    for (const std::string& part : parts) {
+        moved += (moved.empty() ? "" : ";") + part;
+    }
+    return moved;
+}
+
+void MoveRules(EventLines& master, const ItemTime& oldStart, const ItemTime& newStart,
                ItemZones& zones, EditOutcome& outcome) {
     for (std::size_t index : master.own("RRULE")) {
         const ContentLine& line = master.lines()[index];
-        std::size_t at = 0;
-        while (at < line.value.size() && strncasecmp(line.value.c_str() + at, "UNTIL=", 6) != 0) {
-            const std::size_t semicolon = line.value.find(';', at);
-            at = semicolon == std::string::npos ? line.value.size() : semicolon + 1;
-        }
-        if (at >= line.value.size()) {
-            continue;
-        }
-        const std::size_t valueAt = at + 6;
-        const std::size_t valueEnd = std::min(line.value.find(';', valueAt), line.value.size());
-        const std::optional<ItemTime> until =
-            ReadItemTime(line.value.substr(valueAt, valueEnd - valueAt), "");
-        std::optional<ItemTime> moved =
-            until ? MovedInstance(*until, oldStart, newStart, zones) : std::nullopt;
-        ItemTime form; // a date with a date start, floating with a floating one, else UTC
-        form.date = newStart.date;
-        form.utc = !newStart.date && (newStart.utc || !newStart.zone.empty());
-        moved = moved ? zones.inFormOf(*moved, form) : std::nullopt;
+        std::string refusal;
+        const std::optional<std::string> moved =
+            MovedRule(line.value, oldStart, newStart, zones, refusal);
         if (!moved) {
-            outcome.verdict = {ItemRefusal::BrokenProperty, "UNTIL cannot be moved"};
+            outcome.verdict = {ItemRefusal::BadEdit, refusal};
             return;
         }
-        std::string value = line.value;
-        value.replace(valueAt, valueEnd - valueAt, ValueText(*moved));
-        if (value != line.value) {
-            master.replace(index, MakeLine("RRULE", line.params, value, master.lineBreak()));
+        if (*moved != line.value) {
+            master.replace(index, MakeLine("RRULE", line.params, *moved, master.lineBreak()));
             outcome.properties.insert("RRULE");
         }
     }
@@ -183,7 +259,7 @@ void MoveInstances(EventLines& master, const ItemTime& oldStart, const ItemTime&
             }
         }
     }
-    MoveUntil(master, oldStart, newStart, zones, outcome);
+    MoveRules(master, oldStart, newStart, zones, outcome);
 }
 
 } // namespace tavrene

@@ -19,7 +19,9 @@ bool IsInstanceOf(const EventLines& master, const ItemTime& time, ItemZones& zon
 std::optional<ItemTime> MovedInstance(const ItemTime& instance, const ItemTime& oldStart,
                                       const ItemTime& newStart, ItemZones& zones);
 
-// The master's EXDATEs and RDATEs (in the new DTSTART's form) and its RRULE's UNTIL, moved so.
+// The master's EXDATEs and RDATEs (in the new DTSTART's form) and its RRULE's UNTIL moved so,
+// and the weekdays of a daily or weekly rule moved with the start's day; refused when the rule
+// names days, months or times of day in another way that the new start would leave.
 void MoveInstances(EventLines& master, const ItemTime& oldStart, const ItemTime& newStart,
                    ItemZones& zones, EditOutcome& outcome);
 

@@ -85,6 +85,40 @@ TEST(ItemPatchTest, MovingTheSeriesMovesItsExceptionsAlongInDtstartsForm) {
         << text;
 }
 
+TEST(ItemPatchTest, TheRuleFollowsAMovedStartOrTheMoveIsRefused) {
+    const auto series = [](const std::string& rule) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:r\r\n"
+               "DTSTAMP:20260101T000000Z\r\nDTSTART:20260107T030000Z\r\n"
+               "DTEND:20260107T040000Z\r\nRRULE:" +
+               rule + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    EventEdit nextDay;
+    nextDay.start = Utc(8, 3);
+    EventEdit laterHour;
+    laterHour.start = Utc(7, 5);
+    const struct {
+        const char* rule;
+        const EventEdit& edit;
+        const char* moved; // null: refused
+    } cases[] = {
+        {"FREQ=WEEKLY;BYDAY=WE,SU;COUNT=5", nextDay, "FREQ=WEEKLY;BYDAY=TH,MO;COUNT=5"},
+        {"FREQ=WEEKLY;BYDAY=WE", laterHour, "FREQ=WEEKLY;BYDAY=WE"},
+        {"FREQ=MONTHLY;BYDAY=1WE", nextDay, nullptr},
+        {"FREQ=MONTHLY;BYMONTHDAY=7", nextDay, nullptr},
+        {"FREQ=MONTHLY;BYMONTHDAY=7", laterHour, "FREQ=MONTHLY;BYMONTHDAY=7"},
+        {"FREQ=DAILY;BYHOUR=3,15", laterHour, nullptr},
+    };
+    for (const auto& c : cases) {
+        const PatchResult result = EditSeries(series(c.rule), "r", c.edit, kNow);
+        if (c.moved == nullptr) {
+            EXPECT_EQ(result.verdict.refusal, ItemRefusal::BadEdit) << c.rule;
+        } else {
+            EXPECT_TRUE(Has(result.text, std::string("RRULE:") + c.moved + "\r\n"))
+                << c.rule << ": " << result.verdict.detail;
+        }
+    }
+}
+
 TEST(ItemPatchTest, OneOccurrenceGetsAnOverrideCopiedFromItsMaster) {
     EventEdit edit;
     edit.summary = "今回だけ";
