@@ -129,8 +129,10 @@ ItemText ReadItemText(std::string_view text) {
             continue;
         }
         std::vector<std::string_view> pieces{physical[i++]};
+        // A line that starts with a blank continues the one before, even when it holds nothing
+        // else, as libical reads it.
         while (i < physical.size() && !physical[i].empty() &&
-               (physical[i][0] == ' ' || physical[i][0] == '\t') && !IsBlankLine(physical[i])) {
+               (physical[i][0] == ' ' || physical[i][0] == '\t')) {
             pieces.push_back(physical[i++]);
         }
         ContentLine line;

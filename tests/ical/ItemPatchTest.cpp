@@ -208,6 +208,25 @@ TEST(ItemPatchTest, ANewZoneComesFromTheSystemUnderItsPlainName) {
     EXPECT_TRUE(Has(result.text, "EXDATE;TZID=America/New_York:20260112T090000\n"));
 }
 
+TEST(ItemPatchTest, ANewDescriptionDropsItsHtmlCopiesAndEmptyTextsAreRemoved) {
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\n"
+                             "UID:h\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260107T030000Z\r\n"
+                             "SUMMARY:題\r\nLOCATION;LANGUAGE=ja:東京\r\n"
+                             "DESCRIPTION;ALTREP=\"data:text/html,%3Cb%3Eold\";LANGUAGE=ja:old\r\n"
+                             "X-ALT-DESC;FMTTYPE=text/html:<b>old</b>\r\nEND:VEVENT\r\n"
+                             "END:VCALENDAR\r\n";
+    EventEdit edit;
+    edit.description = "new\nline";
+    edit.summary = "";
+    edit.location = "大阪";
+    const PatchResult result = EditSeries(text, "h", edit, kNow);
+    ASSERT_TRUE(result.verdict.ok()) << result.verdict.detail;
+    EXPECT_TRUE(Has(result.text, "\r\nDESCRIPTION;LANGUAGE=ja:new\\nline\r\n"));
+    EXPECT_TRUE(Has(result.text, "\r\nLOCATION;LANGUAGE=ja:大阪\r\n"));
+    EXPECT_FALSE(Has(result.text, "SUMMARY"));
+    EXPECT_FALSE(Has(result.text, "old"));
+}
+
 TEST(ItemPatchTest, AnAlarmChoiceRetimesASingleAlarmAndKeepsItsOtherLines) {
     EventEdit edit;
     edit.alarm = AlarmChoice{true, 30};
