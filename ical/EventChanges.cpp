@@ -116,7 +116,10 @@ void ApplyTimes(EventLines& event, const EventEdit& edit, ItemZones& zones, Edit
     }
     const ItemTime start = edit.start.value_or(*oldStart);
     for (const std::optional<ItemTime>& time : {edit.start, edit.end}) {
-        if (time && !zones.knows(*time)) {
+        // A zone the event already uses is kept as it is, known or not.
+        const bool used =
+            time && (time->zone == oldStart->zone || (oldEnd && time->zone == oldEnd->zone));
+        if (time && !used && !zones.knows(*time)) {
             return Refuse(outcome, ItemRefusal::UnknownZone, time->zone);
         }
     }

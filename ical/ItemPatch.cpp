@@ -159,9 +159,14 @@ bool Changed(const EditOutcome& outcome) {
 }
 
 // A VTIMEZONE from the system's zone database for each zone the new lines name that the file
-// has none of.
+// neither has nor names already (a file that names a zone without its VTIMEZONE stays so).
 std::optional<PatchResult> AddZones(const Item& item, Patch& patch) {
     std::set<std::string> present;
+    for (const ContentLine& line : item.lines.lines) {
+        if (const std::string tzid = ParameterOf(line, "TZID"); !tzid.empty()) {
+            present.insert(tzid);
+        }
+    }
     std::size_t firstOther = item.lines.root.end;
     for (const ItemComponent& child : item.lines.root.children) {
         if (child.name == "VTIMEZONE") {

@@ -132,6 +132,9 @@ std::optional<ItemTime> ItemZones::inFormOf(const ItemTime& time, const ItemTime
     if (like.date || time.date) {
         return FromIcal(ToIcal(time), like); // a date's day; a date at midnight
     }
+    if (time.utc == like.utc && time.zone == like.zone) {
+        return FromIcal(ToIcal(time), like); // one form: no zone needs to be known
+    }
     icaltimezone* from = zoneOf(time);
     icaltimezone* to = zoneOf(like);
     if (from == nullptr || to == nullptr) {

@@ -227,6 +227,27 @@ TEST(ItemPatchTest, ANewDescriptionDropsItsHtmlCopiesAndEmptyTextsAreRemoved) {
     EXPECT_FALSE(Has(result.text, "old"));
 }
 
+TEST(ItemPatchTest, AZoneTheFileNamesButNobodyKnowsIsKeptAsItIs) {
+    // Outlook at times names a Windows zone and writes no VTIMEZONE for it.
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\n"
+                             "UID:w\r\nDTSTAMP:20260101T000000Z\r\n"
+                             "DTSTART;TZID=Somewhere Standard Time:20260107T090000\r\n"
+                             "DTEND;TZID=Somewhere Standard Time:20260107T100000\r\n"
+                             "RRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const ItemTime later{2026, 1, 8, 9, 0, 0, false, false, "Somewhere Standard Time"};
+    EventEdit move;
+    move.start = later;
+    const PatchResult moved = EditSeries(text, "w", move, kNow);
+    ASSERT_TRUE(moved.verdict.ok()) << moved.verdict.detail;
+    EXPECT_TRUE(Has(moved.text, "DTEND;TZID=Somewhere Standard Time:20260108T100000\r\n"));
+    EXPECT_FALSE(Has(moved.text, "VTIMEZONE"));
+    EventEdit title;
+    title.summary = "x";
+    const PatchResult one = EditOccurrence(text, {"w", later}, title, kNow);
+    ASSERT_TRUE(one.verdict.ok()) << one.verdict.detail;
+    EXPECT_TRUE(Has(one.text, "RECURRENCE-ID;TZID=Somewhere Standard Time:20260108T090000\r\n"));
+}
+
 TEST(ItemPatchTest, AnAlarmChoiceRetimesASingleAlarmAndKeepsItsOtherLines) {
     EventEdit edit;
     edit.alarm = AlarmChoice{true, 30};
