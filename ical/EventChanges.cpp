@@ -189,7 +189,7 @@ void ApplyRepeat(EventLines& event, RepeatChoice repeat, bool hasOverrides, Edit
         return;
     }
     if (hasOverrides || !event.own("EXDATE").empty()) {
-        return Refuse(outcome, ItemRefusal::ExceptionsKept, "a new repeat with exceptions");
+        return Refuse(outcome, ItemRefusal::ExceptionsOrphaned, "a new repeat with exceptions");
     }
     for (const char* name : {"RRULE", "RDATE", "EXRULE"}) {
         RemoveIfPresent(event, name, outcome);

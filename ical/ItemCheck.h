@@ -12,17 +12,17 @@ namespace tavrene {
 
 enum class ItemRefusal {
     None,
-    NotAnItem,      // not content lines, components that do not close, or no calendar
-    BrokenProperty, // a property the editor reads that libical cannot read, or one twice
-    Invitation,     // ORGANIZER with ATTENDEEs: the organizer's to change
-    ThisAndFuture,  // an override of an instance and the later ones, which the editor
-                    // cannot keep consistent
-    NoSuchEvent,    // the UID, or the occurrence, is not in the item
-    UnknownZone,    // a TZID neither the file nor the system's zone database has
-    ExceptionsKept, // a new repeat would leave its EXDATEs and overrides without instances
-    BadEdit,        // an end before the start, a repeat for one occurrence, a time that is
-                    // no occurrence of the series
-    CheckFailed,    // the new text is not the old one with only the intended changes
+    NotAnItem,          // not content lines, components that do not close, or no calendar
+    BrokenProperty,     // a property the editor reads that libical cannot read, or one twice
+    Invitation,         // ORGANIZER with ATTENDEEs: the organizer's to change
+    ThisAndFuture,      // an override of an instance and the later ones, which the editor
+                        // cannot keep consistent
+    NoSuchEvent,        // the UID, or the occurrence, is not in the item
+    UnknownZone,        // a TZID neither the file nor the system's zone database has
+    ExceptionsOrphaned, // a new repeat would leave its EXDATEs and overrides without instances
+    BadEdit,            // an end before the start, a repeat for one occurrence, a time that is
+                        // no occurrence of the series
+    CheckFailed,        // the new text is not the old one with only the intended changes
 };
 
 struct ItemVerdict {

@@ -31,10 +31,12 @@ struct EventEdit {
     std::optional<std::string> summary; // UTF-8; empty: the property is removed
     std::optional<std::string> location;
     std::optional<std::string> description; // also drops the HTML copies (ALTREP, X-ALT-DESC)
-    std::optional<ItemTime> start;          // a zone without a VTIMEZONE in the file gets the
-    std::optional<ItemTime> end;            // system's, under its plain IANA name
-    std::optional<RepeatChoice> repeat;     // the series only
-    std::optional<AlarmChoice> alarm;       // stands for all of the event's alarms
+    // End exclusive. A zone the item has no VTIMEZONE for gets the system's, under its plain
+    // IANA name. A new start alone keeps the event's length.
+    std::optional<ItemTime> start;
+    std::optional<ItemTime> end;
+    std::optional<RepeatChoice> repeat; // the series only
+    std::optional<AlarmChoice> alarm;   // stands for all of the event's alarms
 };
 
 struct ItemTarget {
@@ -46,15 +48,18 @@ struct ItemTarget {
 
 struct PatchResult {
     ItemVerdict verdict;
-    std::string text;       // the whole new item; the old one when nothing changed
+    std::string text;       // the whole new item; the old one when nothing changed; empty
+                            // when refused or when the item becomes empty
     bool changed = false;   // false: nothing to write
     bool itemEmpty = false; // no event is left: the item's file is to be removed
     std::vector<ComponentChange> changes;
 };
 
-// The series ("all"): the master's properties. A new start moves the series' EXDATEs, RDATEs,
-// UNTIL and its overrides' RECURRENCE-IDs by the same wall-clock offset, and the overrides that
-// kept their instance's time move with them, so that no exception is orphaned.
+// The series ("all"): the master's properties. edit.start is the series' own new start (an
+// edit begun at a later occurrence must pass the master's start moved by as much, or the
+// earlier occurrences would vanish). A new start moves the series' EXDATEs, RDATEs, UNTIL,
+// weekdays and its overrides' RECURRENCE-IDs by the same wall-clock offset, and the overrides
+// that kept their instance's time move with them, so that no exception is orphaned.
 PatchResult EditSeries(std::string_view text, const std::string& uid, const EventEdit& edit,
                        std::int64_t nowUtc);
 
@@ -65,7 +70,7 @@ PatchResult EditOccurrence(std::string_view text, const ItemTarget& target, cons
 // An EXDATE in DTSTART's form on the master, and that occurrence's override removed.
 PatchResult DeleteOccurrence(std::string_view text, const ItemTarget& target, std::int64_t nowUtc);
 
-// Every VEVENT of the UID; itemEmpty when no other component with a UID is left.
+// Every VEVENT of the UID; itemEmpty when nothing but time zones would be left.
 PatchResult DeleteEvent(std::string_view text, const std::string& uid);
 
 } // namespace tavrene

@@ -176,7 +176,7 @@ TEST(ItemPatchTest, RefusesEditsThatWouldLoseOrInventInstances) {
         ItemRefusal refusal;
     } cases[] = {
         {"a new repeat with exceptions", EditSeries(kSeries, "s", weekly, kNow),
-         ItemRefusal::ExceptionsKept},
+         ItemRefusal::ExceptionsOrphaned},
         {"an end before the start", EditSeries(kSeries, "s", backwards, kNow),
          ItemRefusal::BadEdit},
         {"an unknown zone", EditSeries(kSeries, "s", nowhere, kNow), ItemRefusal::UnknownZone},
