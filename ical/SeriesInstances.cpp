@@ -26,17 +26,29 @@ std::vector<std::string> Values(const std::string& value) {
     }
 }
 
-// Whether a line's values, read in the form of like, hold time.
+// Whether a line's values, read in the form of like, hold time. With wholeDays a date on a
+// timed series holds every time of its day, as the calendar's reader takes an EXDATE so.
 bool LineHolds(const ContentLine& line, const ItemTime& time, const ItemTime& like,
-               ItemZones& zones) {
+               ItemZones& zones, bool wholeDays) {
     for (const std::string& value : Values(line.value)) {
         const std::optional<ItemTime> read = ReadItemTime(value, ParameterOf(line, "TZID"));
+        if (read && wholeDays && read->date && !like.date) {
+            if (read->year == time.year && read->month == time.month && read->day == time.day) {
+                return true;
+            }
+            continue;
+        }
         const std::optional<ItemTime> seen = read ? zones.inFormOf(*read, like) : std::nullopt;
         if (seen && SameTime(*seen, time)) {
             return true;
         }
     }
     return false;
+}
+
+// The days the start's date moved, each date in its own zone.
+std::int64_t DaysMoved(const ItemTime& oldStart, const ItemTime& newStart) {
+    return DayOfWallSecond(WallOf(newStart)) - DayOfWallSecond(WallOf(oldStart));
 }
 
 bool RuleMakes(const std::string& rule, const ItemTime& start, const ItemTime& time,
@@ -121,7 +133,7 @@ std::string ShiftedWeekdays(const std::string& list, std::int64_t days) {
 std::optional<std::string> MovedRule(const std::string& rule, const ItemTime& oldStart,
                                      const ItemTime& newStart, ItemZones& zones,
                                      std::string& refusal) {
-    const std::int64_t days = DayOfWallSecond(WallOf(newStart)) - DayOfWallSecond(WallOf(oldStart));
+    const std::int64_t days = DaysMoved(oldStart, newStart);
     const bool newTime = WallOf(newStart) - DayOfWallSecond(WallOf(newStart)) * kSecondsPerDay !=
                          WallOf(oldStart) - DayOfWallSecond(WallOf(oldStart)) * kSecondsPerDay;
     std::string frequency;
@@ -199,7 +211,7 @@ bool IsInstanceOf(const EventLines& master, const ItemTime& time, ItemZones& zon
         return false;
     }
     for (std::size_t index : master.own("EXDATE")) {
-        if (LineHolds(master.lines()[index], time, *start, zones)) {
+        if (LineHolds(master.lines()[index], time, *start, zones, true)) {
             return false;
         }
     }
@@ -207,7 +219,7 @@ bool IsInstanceOf(const EventLines& master, const ItemTime& time, ItemZones& zon
         return true;
     }
     for (std::size_t index : master.own("RDATE")) {
-        if (LineHolds(master.lines()[index], time, *start, zones)) {
+        if (LineHolds(master.lines()[index], time, *start, zones, false)) {
             return true;
         }
     }
@@ -238,11 +250,15 @@ void MoveInstances(EventLines& master, const ItemTime& oldStart, const ItemTime&
                 outcome.verdict = {ItemRefusal::BadEdit, "an RDATE of periods cannot be moved"};
                 return;
             }
+            // Dates on a timed series stay dates (a whole day), moved by the start's days.
+            const bool dates = ParameterOf(line, "VALUE") == "DATE" && !newStart.date;
             std::vector<std::string> moved;
             for (const std::string& value : Values(line.value)) {
                 const std::optional<ItemTime> read = ReadItemTime(value, ParameterOf(line, "TZID"));
                 const std::optional<ItemTime> to =
-                    read ? MovedInstance(*read, oldStart, newStart, zones) : std::nullopt;
+                    !read   ? std::nullopt
+                    : dates ? MovedBy(*read, DaysMoved(oldStart, newStart) * kSecondsPerDay)
+                            : MovedInstance(*read, oldStart, newStart, zones);
                 if (!to) {
                     outcome.verdict = {ItemRefusal::BrokenProperty,
                                        std::string(name) + " cannot be moved: " + value};
@@ -251,7 +267,7 @@ void MoveInstances(EventLines& master, const ItemTime& oldStart, const ItemTime&
                 moved.push_back(ValueText(*to));
             }
             const std::string params =
-                ParamsWithout(line, {"TZID", "VALUE"}) + TimeParams(newStart);
+                dates ? line.params : ParamsWithout(line, {"TZID", "VALUE"}) + TimeParams(newStart);
             ContentLine movedLine = MakeLine(name, params, Joined(moved), master.lineBreak());
             if (movedLine.params != line.params || movedLine.value != line.value) {
                 master.replace(index, std::move(movedLine));

@@ -119,6 +119,22 @@ TEST(ItemPatchTest, TheRuleFollowsAMovedStartOrTheMoveIsRefused) {
     }
 }
 
+TEST(ItemPatchTest, AnExcludedDayOfATimedSeriesStaysAWholeDay) {
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\n"
+                             "UID:e\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260107T030000Z\r\n"
+                             "RRULE:FREQ=DAILY;COUNT=9\r\nEXDATE;VALUE=DATE:20260109\r\n"
+                             "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    EventEdit move;
+    move.start = Utc(8, 5);
+    const PatchResult moved = EditSeries(text, "e", move, kNow);
+    ASSERT_TRUE(moved.verdict.ok()) << moved.verdict.detail;
+    EXPECT_TRUE(Has(moved.text, "\r\nEXDATE;VALUE=DATE:20260110\r\n")) << moved.text;
+    EventEdit title;
+    title.summary = "x";
+    EXPECT_EQ(EditOccurrence(text, {"e", Utc(9, 3)}, title, kNow).verdict.refusal,
+              ItemRefusal::BadEdit);
+}
+
 TEST(ItemPatchTest, OneOccurrenceGetsAnOverrideCopiedFromItsMaster) {
     EventEdit edit;
     edit.summary = "今回だけ";
