@@ -71,11 +71,12 @@ std::vector<CalendarLocation> LocateSource(const CalendarSource& source) {
 }
 
 std::vector<UserCalendar> ReadLocations(const std::vector<CalendarLocation>& locations,
-                                        std::size_t firstPosition,
-                                        const std::atomic<bool>* cancel) {
+                                        std::size_t firstPosition, const std::atomic<bool>* cancel,
+                                        std::optional<std::int64_t> alarmsFromUtc = {}) {
     ReadOptions options;
     options.windowsZones = WindowsZoneToIana;
     options.cancel = cancel;
+    options.alarmsFromUtc = alarmsFromUtc;
     std::vector<UserCalendar> calendars;
     for (const CalendarLocation& location : locations) {
         if (cancel != nullptr && cancel->load())
@@ -109,10 +110,11 @@ std::vector<UserCalendar> ReadCalendarsAt(const std::string& path, std::size_t f
 }
 
 SourceState ReadSource(const CalendarSource& source, std::size_t firstPosition,
-                       std::set<std::string>& seen, const std::atomic<bool>* cancel) {
+                       std::set<std::string>& seen, const std::atomic<bool>* cancel,
+                       std::optional<std::int64_t> alarmsFromUtc) {
     std::vector<CalendarLocation> locations = LocateSource(source);
     SourceState read{source, {}, KeepUnread(locations, seen)};
-    read.calendars = ReadLocations(locations, firstPosition, cancel);
+    read.calendars = ReadLocations(locations, firstPosition, cancel, alarmsFromUtc);
     ApplyChosenLooks(source, read.calendars);
     return read;
 }
@@ -132,7 +134,8 @@ bool ReadCalendarPaths(const QStringList& paths, std::vector<UserCalendar>& cale
 }
 
 CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
-                                   const std::atomic<bool>* cancel) {
+                                   const std::atomic<bool>* cancel,
+                                   std::optional<std::int64_t> alarmsFromUtc) {
     CalendarsState state;
     auto shown = std::make_shared<ShownCalendars>();
     std::size_t position = 0;   // palette colours stay with a calendar when another is hidden
@@ -140,7 +143,7 @@ CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
     for (const CalendarSource& source : sources) {
         if (cancel != nullptr && cancel->load())
             break;
-        SourceState read = ReadSource(source, position, seen, cancel);
+        SourceState read = ReadSource(source, position, seen, cancel, alarmsFromUtc);
         position += read.calendars.size();
         state.watchPaths << WatchPathsOf(source, read.calendars);
         if (source.shown != 0)
@@ -151,6 +154,23 @@ CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
     if (!shown->empty())
         state.shown = std::move(shown);
     return state;
+}
+
+CalendarsState CopiedState(const CalendarsState& state) {
+    CalendarsState copy;
+    copy.watchPaths = state.watchPaths;
+    auto shown = std::make_shared<ShownCalendars>();
+    for (const SourceState& source : state.sources) {
+        SourceState read{source.source, {}, source.alreadyRead};
+        for (const UserCalendar& calendar : source.calendars)
+            read.calendars.push_back(CopiedCalendar(calendar));
+        if (read.source.shown != 0)
+            shown->insert(shown->end(), read.calendars.begin(), read.calendars.end());
+        copy.sources.push_back(std::move(read));
+    }
+    if (!shown->empty())
+        copy.shown = std::move(shown);
+    return copy;
 }
 
 std::optional<CalendarsState> WithShownFlags(const CalendarsState& state,

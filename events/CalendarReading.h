@@ -39,9 +39,10 @@ struct SourceState {
 
 // The calendars of one entry of the list, their palette colours counted from firstPosition,
 // with the user's name and colour for it; what seen holds (real paths read by earlier
-// entries) is left out, and what this reads is added to it.
+// entries) is left out, and what this reads is added to it. alarmsFromUtc: see ReadOptions.
 SourceState ReadSource(const CalendarSource& source, std::size_t firstPosition,
-                       std::set<std::string>& seen, const std::atomic<bool>* cancel = nullptr);
+                       std::set<std::string>& seen, const std::atomic<bool>* cancel = nullptr,
+                       std::optional<std::int64_t> alarmsFromUtc = {});
 
 // Everything the window knows of the user's calendars after one complete read.
 struct CalendarsState {
@@ -50,14 +51,19 @@ struct CalendarsState {
     QStringList watchPaths;                      // what to watch for changes
 };
 
+// The same state with every calendar's events copied (CopiedCalendar) by the calling thread.
+CalendarsState CopiedState(const CalendarsState& state);
+
 // The state read with other shown flags for the same paths in the same order; nothing when
 // the paths differ and the sources must be read.
 std::optional<CalendarsState> WithShownFlags(const CalendarsState& state,
                                              const std::vector<CalendarSource>& sources);
 
 // Reads every source, each file once: the first entry that reaches it keeps it. Stops early, with a
-// partial state, once cancel is set: between two files of a calendar.
+// partial state, once cancel is set: between two files of a calendar. alarmsFromUtc: only the
+// events that may still bring an alarm (see ReadOptions).
 CalendarsState ReadCalendarSources(const std::vector<CalendarSource>& sources,
-                                   const std::atomic<bool>* cancel = nullptr);
+                                   const std::atomic<bool>* cancel = nullptr,
+                                   std::optional<std::int64_t> alarmsFromUtc = {});
 
 } // namespace tavrene

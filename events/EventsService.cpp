@@ -87,9 +87,10 @@ void EventsService::requestRead() {
         return;
     }
     const std::vector<int> months = MonthsAStepAway(shownIndex_);
-    QMetaObject::invokeMethod(worker_,
-                              [worker = worker_, generation = awaitedRead_, sources = sources_,
-                               months] { worker->read(generation, sources, months); });
+    QMetaObject::invokeMethod(worker_, [worker = worker_, generation = awaitedRead_,
+                                        sources = sources_, months, lookBack = alarmLookBack_] {
+        worker->read(generation, sources, months, lookBack);
+    });
 }
 
 void EventsService::accept(const EventsResultPtr& result) {
@@ -101,7 +102,10 @@ void EventsService::accept(const EventsResultPtr& result) {
         pageChanges = (state_ && state_->shown) || result->state->shown;
         awaitedRead_ = 0;
         generation_ = result->generation;
-        state_ = result->state;
+        // Kept for hours with most of the read left out: copied here, so that the reading
+        // thread's memory can go back to the system whole.
+        state_ = alarmLookBack_ ? std::make_shared<CalendarsState>(CopiedState(*result->state))
+                                : result->state;
         months_.clear();
         pending_.clear();
         watch(state_->watchPaths);

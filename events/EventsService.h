@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -34,6 +35,9 @@ class EventsService : public QObject {
     const std::vector<CalendarSource>& sources() const { return sources_; }
     // Reads the same sources anew, as after a change of their files.
     void readAgain() { requestRead(); }
+    // From the next read on, keeps only the events whose alarms may fire from lookBackSeconds
+    // before the read on: the reminder service's calendars, without the months of the page.
+    void keepOnlyAlarms(std::int64_t lookBackSeconds) { alarmLookBack_ = lookBackSeconds; }
 
     // The month the window shows: its neighbours are prepared on the events thread.
     void showMonth(int year, int month);
@@ -76,6 +80,7 @@ class EventsService : public QObject {
     int shownIndex_ = -1; // year * 12 + month - 1
     std::map<int, std::shared_ptr<const PageEvents>> months_;
     std::set<int> pending_; // months asked of the events thread
+    std::optional<std::int64_t> alarmLookBack_;
 };
 
 } // namespace tavrene

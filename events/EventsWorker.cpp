@@ -1,16 +1,22 @@
 #include "events/EventsWorker.h"
 
+#include <QDateTime>
+
 namespace tavrene {
 
 EventsWorker::EventsWorker(std::shared_ptr<EventsControl> control) : control_(std::move(control)) {}
 
 void EventsWorker::read(quint64 generation, const std::vector<CalendarSource>& sources,
-                        const std::vector<int>& months) {
+                        const std::vector<int>& months, std::optional<std::int64_t> alarmLookBack) {
     if (generation < control_->latest.load() || control_->cancel.load())
         return;
     auto result = std::make_shared<EventsResult>();
     result->generation = generation;
-    auto state = std::make_shared<CalendarsState>(ReadCalendarSources(sources, &control_->cancel));
+    std::optional<std::int64_t> alarmsFrom;
+    if (alarmLookBack)
+        alarmsFrom = QDateTime::currentSecsSinceEpoch() - *alarmLookBack;
+    auto state = std::make_shared<CalendarsState>(
+        ReadCalendarSources(sources, &control_->cancel, alarmsFrom));
     if (control_->cancel.load())
         return;
     result->months = prepareMonths(state->shown, months);

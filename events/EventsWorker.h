@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavrene {
@@ -43,8 +44,10 @@ class EventsWorker : public QObject {
     explicit EventsWorker(std::shared_ptr<EventsControl> control);
 
     // Reads the sources and prepares the months of them; skipped when a newer read is waiting.
+    // alarmLookBack: when set, only the events whose alarms may fire from that many seconds
+    // before now on are kept.
     void read(quint64 generation, const std::vector<CalendarSource>& sources,
-              const std::vector<int>& months);
+              const std::vector<int>& months, std::optional<std::int64_t> alarmLookBack = {});
     // Prepares months of calendars already read.
     void prepare(quint64 generation, std::shared_ptr<const ShownCalendars> shown,
                  const std::vector<int>& months);

@@ -144,7 +144,7 @@ void ReadRecurrence(icalcomponent* vevent, const EventContext& context, EventSer
          p = icalcomponent_get_next_property(vevent, ICAL_RRULE_PROPERTY)) {
         const icalrecurrencetype rule = icalproperty_get_rrule(p);
         if (rule.freq != ICAL_NO_RECURRENCE && rule.interval >= 1) {
-            series.rules.push_back(rule);
+            series.rules.emplace_back(rule);
         }
     }
     for (icalproperty* p = icalcomponent_get_first_property(vevent, ICAL_RDATE_PROPERTY);

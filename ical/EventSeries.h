@@ -3,6 +3,8 @@
 // override it, in libical's value types. The zones point into the calendar's ZoneSet, which
 // outlives the series. Internal to ical/.
 
+#include "ical/StoredRule.h"
+
 #include <libical/ical.h>
 
 #include <climits>
@@ -63,7 +65,7 @@ struct EventSeries {
     bool hasMaster = false; // false: overrides whose series is not in the calendar
     bool cancelled = false; // the whole series
     EventInstance master;
-    std::vector<icalrecurrencetype> rules;
+    std::vector<StoredRule> rules;
     std::vector<EventInstance>
         rdates; // each with its own start and the master's length or a period's
     std::vector<std::int64_t> exdateKeys;

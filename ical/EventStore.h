@@ -6,6 +6,7 @@
 #include "ical/EventSeries.h"
 #include "ical/ZoneSet.h"
 
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -13,7 +14,8 @@
 namespace tavrene {
 
 struct EventStore {
-    ZoneSet zones; // first: the series point into it
+    // First: the series point into it. Shared, so that a copy of the series may keep it.
+    std::shared_ptr<ZoneSet> zones = std::make_shared<ZoneSet>();
     std::vector<EventSeries> series;
 
     // The series (by index) whose expansion stopped at a limit in a span asked for so far;

@@ -106,7 +106,7 @@ class SeriesExpansion {
             consider(date.start, date);
         }
         for (std::size_t i = 0; i < series_.rules.size(); ++i) {
-            expandRule(NormalisedRule(series_.rules[i], master_), i);
+            expandRule(NormalisedRule(series_.rules[i].rule(), master_), i);
         }
         // An RDATE or DTSTART that a rule also gives is one instance.
         std::sort(out_.begin() + static_cast<std::ptrdiff_t>(first), out_.end(),
@@ -360,7 +360,7 @@ std::int64_t RulesEnd(const EventSeries& series, const ExpansionLimits& limits,
     std::vector<std::vector<CountMark>> found(series.rules.size());
     std::int64_t end = INT64_MIN;
     for (std::size_t i = 0; i < series.rules.size(); ++i) {
-        const icalrecurrencetype rule = NormalisedRule(series.rules[i], master);
+        const icalrecurrencetype rule = NormalisedRule(series.rules[i].rule(), master);
         std::int64_t last = INT64_MAX;
         if (!icaltime_is_null_time(rule.until)) {
             last = AxisOf(rule.until, master.kind,

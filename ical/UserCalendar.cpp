@@ -1,5 +1,7 @@
 #include "ical/UserCalendar.h"
 
+#include "ical/AlarmHorizon.h"
+
 #include "ical/CalendarColor.h"
 #include "ical/CalendarFileText.h"
 #include "ical/CalendarParser.h"
@@ -140,6 +142,9 @@ class CalendarBuilder {
             }
         }
         calendar.skippedEvents = skippedEvents_;
+        if (options_.alarmsFromUtc) {
+            keepAlarmsFrom(*options_.alarmsFromUtc);
+        }
         if (calendar.name.empty()) {
             calendar.name = name_;
         }
@@ -148,13 +153,18 @@ class CalendarBuilder {
     }
 
   private:
+    void keepAlarmsFrom(std::int64_t utc) {
+        std::erase_if(store_->series,
+                      [utc](const EventSeries& series) { return !MayAlarmFrom(series, utc); });
+    }
+
     void addCalendar(icalcomponent* vcalendar) {
         readIdentity(vcalendar);
-        EventContext context{vcalendar, &store_->zones, &options_.windowsZones};
+        EventContext context{vcalendar, store_->zones.get(), &options_.windowsZones};
         // Google and Apple name the calendar's zone in its header and may then write times
         // without one; an unknown name leaves them floating.
         if (const std::string zone = XPropertyValue(vcalendar, "X-WR-TIMEZONE"); !zone.empty()) {
-            context.floatingZone = store_->zones.resolve(zone, vcalendar, options_.windowsZones);
+            context.floatingZone = store_->zones->resolve(zone, vcalendar, options_.windowsZones);
         }
         // Reading an event looks up the calendar's zones, which moves libical's built-in
         // iterator over its components: the events go through an iterator of their own.
@@ -302,7 +312,20 @@ UserCalendar ReadUserCalendar(const CalendarLocation& location, std::size_t posi
     if (calendar.name.empty()) {
         calendar.name = FallbackName(path, location.folder);
     }
+    // libical keeps the last few thousand of its scratch strings for each thread until the
+    // thread ends; a reading thread lives as long as the program, and those strings, spread
+    // over all the memory the read took, would keep every page of it.
+    icalmemory_free_ring();
     return calendar;
+}
+
+UserCalendar CopiedCalendar(const UserCalendar& calendar) {
+    UserCalendar copy = calendar;
+    auto store = std::make_shared<EventStore>();
+    store->zones = calendar.events->zones;
+    store->series = calendar.events->series;
+    copy.events = std::move(store);
+    return copy;
 }
 
 std::vector<std::string> LimitedEventSummaries(const UserCalendar& calendar) {

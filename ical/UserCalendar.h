@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,21 @@ struct ReadOptions {
     // Set by another thread to stop a read between two files (the calendar is then partial);
     // may be null.
     const std::atomic<bool>* cancel = nullptr;
+    // When set, only the events with a shown alarm that may fire at or after this instant (UTC
+    // seconds) are kept: what the reminder service needs of a calendar. The counts are the
+    // calendar's all the same.
+    std::optional<std::int64_t> alarmsFromUtc;
 };
 
 // Reads every file of the location, or those before cancel was set. position is the
 // calendar's place in the user's list, for its palette colour.
 UserCalendar ReadUserCalendar(const CalendarLocation& location, std::size_t position,
                               const ReadOptions& options);
+
+// The calendar with its events copied, sharing the zones: made on the thread that keeps it,
+// the copy lies in that thread's memory, and the reading's memory, which then holds nothing,
+// is given back whole (what is left of a large read is otherwise spread over all of it).
+UserCalendar CopiedCalendar(const UserCalendar& calendar);
 
 // The summaries (UTF-8, as written) of the calendar's events whose expansion stopped at a limit
 // (ExpansionLimits) in a span asked for so far, in reading order.

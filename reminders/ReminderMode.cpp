@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include <malloc.h>
+
 namespace tavrene {
 
 namespace {
@@ -25,6 +27,11 @@ std::vector<CalendarSource> SettingsCalendars(const QString& path) {
 
 int RunReminderService(const std::vector<CalendarSource>& sources, const QString& settingsPath,
                        bool japanese, bool answerStop) {
+    // Fixed thresholds: the allocator would otherwise raise them after the first large block a
+    // read frees, and then keep megabytes of a finished read for a service that idles for
+    // hours. Large blocks come straight from the system and go straight back.
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 256 * 1024);
     TerminationSignals termination(nullptr);
     QObject::connect(&termination, &TerminationSignals::terminationRequested, qApp,
                      &QCoreApplication::quit, Qt::QueuedConnection);

@@ -41,6 +41,8 @@ ReminderService::ReminderService(const std::vector<CalendarSource>& sources,
     connect(events_, &EventsService::changed, this, &ReminderService::calendarsRead);
     connect(timer_, &AlarmTimer::fired, this, &ReminderService::act);
     connect(timer_, &AlarmTimer::clockChanged, this, &ReminderService::act);
+    // Set back, the clock may reach events the last read left out as past.
+    connect(timer_, &AlarmTimer::clockChanged, events_, &EventsService::readAgain);
     connect(notifier_, &DesktopNotifier::serverAppeared, this, &ReminderService::act);
     connect(notifier_, &DesktopNotifier::actionInvoked, this, [this](uint id, const QString& key) {
         if (key == QLatin1String("snooze")) {
@@ -55,6 +57,9 @@ ReminderService::ReminderService(const std::vector<CalendarSource>& sources,
         auto* zone = new PathWatch(QStringLiteral("/etc/localtime"), this);
         connect(zone, &PathWatch::changed, this, &ReminderService::zoneChanged);
     }
+    // Alarms missed less than the late window ago are still shown; older events are dropped
+    // as they are read. The clock set back reads them again.
+    events_->keepOnlyAlarms(kMissedReach);
     events_->setSources(sources);
 }
 
@@ -81,8 +86,10 @@ void ReminderService::calendarsRead() {
     read_ = true;
     act();
     // Reading leaves the parser's scratch memory free but held by the allocator, on this
-    // thread's heap and the reading thread's: a service that idles for hours gives it back.
-    ::malloc_trim(0);
+    // thread's heap and the reading thread's: a service that idles for hours gives it back,
+    // once the read as it came from the reading thread is let go, after this call.
+    QMetaObject::invokeMethod(
+        this, [] { ::malloc_trim(0); }, Qt::QueuedConnection);
 }
 
 const std::vector<UserCalendar>& ReminderService::calendars() const {

@@ -7,13 +7,14 @@
 
 namespace tavrene::test {
 
-std::vector<UserCalendar> CalendarOf(const std::vector<std::string>& events) {
+std::vector<UserCalendar> CalendarOf(const std::vector<std::string>& events,
+                                     const ReadOptions& options) {
     std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n";
     for (const std::string& event : events) {
         text += "BEGIN:VEVENT\r\nDTSTAMP:20270101T000000Z\r\n" + event + "END:VEVENT\r\n";
     }
     text += "END:VCALENDAR\r\n";
-    return {ReadUserCalendarText(text, "予定", {})};
+    return {ReadUserCalendarText(text, "予定", options)};
 }
 
 std::int64_t Utc(const std::string& text) {

@@ -10,7 +10,8 @@
 namespace tavrene::test {
 
 // One calendar holding the VEVENTs given as their inner lines ("UID:…\r\nDTSTART:…").
-std::vector<UserCalendar> CalendarOf(const std::vector<std::string>& events);
+std::vector<UserCalendar> CalendarOf(const std::vector<std::string>& events,
+                                     const ReadOptions& options = {});
 
 // Seconds since 1970 of "20270303T001500Z".
 std::int64_t Utc(const std::string& text);
