@@ -277,19 +277,37 @@ std::optional<PatchResult> MoveOverrides(const Item& item,
     return std::nullopt;
 }
 
+// The item opened at a series: the VEVENTs of the UID and their master; a refusal when the
+// text is not an editable item or holds no master of that UID.
+struct OpenedSeries {
+    std::vector<const ItemComponent*> events;
+    const ItemComponent* master = nullptr;
+};
+
+std::optional<PatchResult> OpenSeries(std::string_view text, const std::string& uid, Item& item,
+                                      OpenedSeries& series) {
+    if (std::optional<PatchResult> refused = Open(text, item)) {
+        return refused;
+    }
+    series.events = EventsOf(item.lines, uid);
+    series.master = MasterOf(series.events, item.lines);
+    if (series.master == nullptr) {
+        return Refused(ItemRefusal::NoSuchEvent, uid);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 PatchResult EditSeries(std::string_view text, const std::string& uid, const EventEdit& edit,
                        std::int64_t nowUtc) {
     Item item;
-    if (std::optional<PatchResult> refused = Open(text, item)) {
+    OpenedSeries opened;
+    if (std::optional<PatchResult> refused = OpenSeries(text, uid, item, opened)) {
         return *refused;
     }
-    const std::vector<const ItemComponent*> events = EventsOf(item.lines, uid);
-    const ItemComponent* master = MasterOf(events, item.lines);
-    if (master == nullptr) {
-        return Refused(ItemRefusal::NoSuchEvent, uid);
-    }
+    const std::vector<const ItemComponent*>& events = opened.events;
+    const ItemComponent* master = opened.master;
     std::vector<const ItemComponent*> overrides = events;
     std::erase(overrides, master);
     EventLines event = SliceOf(item.lines, *master);
@@ -324,14 +342,12 @@ PatchResult EditOccurrence(std::string_view text, const ItemTarget& target, cons
         return Refused(ItemRefusal::BadEdit, "one occurrence has no repeat of its own");
     }
     Item item;
-    if (std::optional<PatchResult> refused = Open(text, item)) {
+    OpenedSeries opened;
+    if (std::optional<PatchResult> refused = OpenSeries(text, target.uid, item, opened)) {
         return *refused;
     }
-    const std::vector<const ItemComponent*> events = EventsOf(item.lines, target.uid);
-    const ItemComponent* master = MasterOf(events, item.lines);
-    if (master == nullptr) {
-        return Refused(ItemRefusal::NoSuchEvent, target.uid);
-    }
+    const std::vector<const ItemComponent*>& events = opened.events;
+    const ItemComponent* master = opened.master;
     const EventLines masterLines = SliceOf(item.lines, *master);
     const std::optional<ItemTime> rid =
         item.zones->inFormOf(*target.occurrence, *TimeOf(masterLines, "DTSTART"));
@@ -379,14 +395,12 @@ PatchResult DeleteOccurrence(std::string_view text, const ItemTarget& target, st
         return Refused(ItemRefusal::BadEdit, "no occurrence given");
     }
     Item item;
-    if (std::optional<PatchResult> refused = Open(text, item)) {
+    OpenedSeries opened;
+    if (std::optional<PatchResult> refused = OpenSeries(text, target.uid, item, opened)) {
         return *refused;
     }
-    const std::vector<const ItemComponent*> events = EventsOf(item.lines, target.uid);
-    const ItemComponent* master = MasterOf(events, item.lines);
-    if (master == nullptr) {
-        return Refused(ItemRefusal::NoSuchEvent, target.uid);
-    }
+    const std::vector<const ItemComponent*>& events = opened.events;
+    const ItemComponent* master = opened.master;
     EventLines event = SliceOf(item.lines, *master);
     const std::optional<ItemTime> rid =
         item.zones->inFormOf(*target.occurrence, *TimeOf(event, "DTSTART"));
