@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace tavrene {
@@ -47,6 +49,47 @@ TEST(AutostartEntry, ValidWithTheProgramQuotedAndGoneWhenRemoved) {
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(RemoveAutostartEntry(path, error)) << "nothing to remove is no failure";
     EXPECT_TRUE(QDir(config.path() + "/autostart").isEmpty());
+}
+
+// What a session does with the entry: systemd's generator turns it into the unit that starts
+// the service, and it does so only when the program named in Exec exists, so the quoting must
+// lead it to this very file.
+TEST(AutostartEntry, TheSessionsGeneratorStartsTheProgramItNames) {
+    const QString generator =
+        QStringLiteral("/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator");
+    if (!QFile::exists(generator)) {
+        GTEST_SKIP() << "no systemd autostart generator here";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("My $HOME apps"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString program = folder + QStringLiteral("/tavrene");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), program));
+    QString error;
+    ASSERT_TRUE(WriteAutostartEntry(AutostartEntryPath(dir.filePath(QStringLiteral("config"))),
+                                    program, error))
+        << error.toStdString();
+    const QString units = dir.filePath(QStringLiteral("units"));
+    ASSERT_TRUE(QDir().mkpath(units));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir.filePath(QStringLiteral("none")));
+    run.setProcessEnvironment(environment);
+    run.start(generator, {units, units, units});
+    ASSERT_TRUE(run.waitForFinished(30'000));
+    QFile unit(units + QStringLiteral("/app-tavrene\\x2dreminders@autostart.service"));
+    ASSERT_TRUE(unit.open(QIODevice::ReadOnly)) << run.readAllStandardError().toStdString();
+    const QList<QByteArray> lines = unit.readAll().split('\n');
+    const auto exec = std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) {
+        return line.startsWith("ExecStart=");
+    });
+    ASSERT_NE(exec, lines.end());
+    EXPECT_TRUE(exec->endsWith("/tavrene\" --reminders")) << exec->toStdString();
+    EXPECT_TRUE(
+        QFile::exists(units + QStringLiteral("/xdg-desktop-autostart.target.wants/"
+                                             "app-tavrene\\x2dreminders@autostart.service")));
 }
 
 } // namespace
