@@ -6,3 +6,8 @@ target_link_libraries(bench_ical PRIVATE tavrene_ical benchmark::benchmark bench
 add_executable(bench_calendars ${CMAKE_CURRENT_LIST_DIR}/UserCalendarBench.cpp)
 target_link_libraries(bench_calendars PRIVATE tavrene_ical benchmark::benchmark
   benchmark::benchmark_main)
+
+# An edit written to a vdir item and read back (a copy of make_vdir.py's folder).
+add_executable(bench_item_write ${CMAKE_CURRENT_LIST_DIR}/ItemWriteBench.cpp)
+target_link_libraries(bench_item_write PRIVATE tavrene_ical benchmark::benchmark
+  benchmark::benchmark_main)
