@@ -6,6 +6,7 @@
 #include "ical/CalendarLocation.h"
 #include "ical/NewEventItem.h"
 #include "ical/VdirItem.h"
+#include "settings/CalendarSection.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 
@@ -263,7 +264,7 @@ VdirCheck CheckWritableVdir(const std::string& path) {
 
 std::optional<std::string> DefaultWritableCalendar(const std::vector<CalendarSource>& sources) {
     for (const CalendarSource& source : sources) {
-        if (source.shown != 0 && source.discover == 0 &&
+        if (source.shown != 0 && source.discover == 0 && !CalendarIsReadOnly(source, false) &&
             CheckWritableVdir(source.path).problem == VdirProblem::None) {
             return source.path;
         }

@@ -14,6 +14,8 @@ constexpr int kDiscoverRole = Qt::UserRole + 1;
 constexpr int kChosenNameRole = Qt::UserRole;
 constexpr int kChosenColorRole = Qt::UserRole + 1;
 constexpr int kShownNameRole = Qt::UserRole + 2; // to tell a typed name from a check box click
+// On the read-only column: the user's choice as the settings had it (unset: by its kind).
+constexpr int kReadOnlyChoiceRole = Qt::UserRole;
 
 // A swatch of the calendar's colour for its row.
 QIcon Swatch(std::uint32_t rgb) {
@@ -49,6 +51,10 @@ void NoteLimitedEvents(QTreeWidgetItem& item, int events, const QStringList& lim
             .arg(limited.join(u'\n')));
 }
 
+bool IsSingleFile(const CalendarSource& source) {
+    return source.discover == 0 && QFileInfo(QString::fromStdString(source.path)).isFile();
+}
+
 } // namespace
 
 QTreeWidgetItem* NewSourceRow(QTreeWidget* list, const CalendarSource& source) {
@@ -61,6 +67,12 @@ QTreeWidgetItem* NewSourceRow(QTreeWidget* list, const CalendarSource& source) {
     row->setData(ColumnName, kChosenNameRole, QString::fromStdString(source.name));
     if (source.color)
         row->setData(ColumnName, kChosenColorRole, *source.color);
+    if (source.readOnly)
+        row->setData(ColumnReadOnly, kReadOnlyChoiceRole, *source.readOnly != 0);
+    row->setCheckState(ColumnReadOnly, CalendarIsReadOnly(source, IsSingleFile(source))
+                                           ? Qt::Checked
+                                           : Qt::Unchecked);
+    row->setData(ColumnReadOnly, Qt::AccessibleTextRole, QStringLiteral("読み取り専用"));
     return row;
 }
 
@@ -72,6 +84,11 @@ CalendarSource SourceOfRow(const QTreeWidgetItem* row) {
     const QVariant color = row->data(ColumnName, kChosenColorRole);
     if (color.isValid())
         source.color = color.toUInt();
+    // Left as the kind gives it, the entry keeps following its kind.
+    const bool checked = row->checkState(ColumnReadOnly) == Qt::Checked;
+    const QVariant chosen = row->data(ColumnReadOnly, kReadOnlyChoiceRole);
+    if (chosen.isValid() || checked != CalendarIsReadOnly(source, IsSingleFile(source)))
+        source.readOnly = std::uint8_t(checked ? 1 : 0);
     return source;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The rows of the calendars dialog's list: one entry of the list a row, showing its name, colour
-// and counts as read, and keeping what the user chose for it (shown, name, colour).
+// and counts as read, and keeping what the user chose for it (shown, name, colour, read-only).
 
 #include "events/CalendarReading.h"
 #include "settings/AppSettings.h"
@@ -11,7 +11,14 @@ class QTreeWidgetItem;
 
 namespace tavrene {
 
-enum CalendarColumn { ColumnName, ColumnEvents, ColumnUnread, ColumnPath, ColumnCount };
+enum CalendarColumn {
+    ColumnName,
+    ColumnEvents,
+    ColumnUnread,
+    ColumnReadOnly,
+    ColumnPath,
+    ColumnCount
+};
 
 // A new row at the end of the list for the entry, its counts not known yet.
 QTreeWidgetItem* NewSourceRow(QTreeWidget* list, const CalendarSource& source);

@@ -36,6 +36,12 @@ bool SameLetters(std::string_view a, std::string_view b) {
     });
 }
 
+// khal's booleans as its configuration reader (configobj) takes them.
+bool IsKhalTrue(std::string_view value) {
+    return SameLetters(value, "true") || SameLetters(value, "yes") || SameLetters(value, "on") ||
+           value == "1";
+}
+
 KhalCollection CollectionType(std::string_view value) {
     if (SameLetters(value, "discover"))
         return KhalCollection::Discover;
@@ -88,6 +94,8 @@ std::vector<KhalCalendarEntry> ParseKhalCalendars(std::string_view text,
             entry.path = ExpandKhalPath(Value(line.substr(equals + 1)), environment);
         else if (key == "type")
             entry.type = CollectionType(Value(line.substr(equals + 1)));
+        else if (key == "readonly")
+            entry.readOnly = IsKhalTrue(Value(line.substr(equals + 1)));
     }
     finish();
     return entries;
@@ -123,6 +131,8 @@ KhalCalendars ReadKhalCalendars(const QString& configPath, const KhalEnvironment
             found.sources.push_back({LocalPath(entry.path).toStdString(), 1, 1});
             break;
         }
+        if (entry.readOnly && entry.type != KhalCollection::Birthdays)
+            found.sources.back().readOnly = 1;
     }
     found.calendars.removeDuplicates();
     found.birthdays.removeDuplicates();

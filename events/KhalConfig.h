@@ -20,6 +20,7 @@ enum class KhalCollection { Calendar, Discover, Birthdays };
 struct KhalCalendarEntry {
     std::string path; // expanded: variables, then "~"
     KhalCollection type = KhalCollection::Calendar;
+    bool readOnly = false; // "readonly = True": khal changes nothing there, nor do we
     friend bool operator==(const KhalCalendarEntry&, const KhalCalendarEntry&) = default;
 };
 

@@ -41,6 +41,9 @@ struct CalendarSource {
     // calendar's own files; empty: the calendar's own.
     std::string name = {};
     std::optional<std::uint32_t> color = {};
+    // Whether this program leaves its events as they are: 1 or 0 as the user chose; unset, by
+    // its kind (CalendarIsReadOnly).
+    std::optional<std::uint8_t> readOnly = {};
     friend bool operator==(const CalendarSource&, const CalendarSource&) = default;
 };
 

@@ -100,10 +100,15 @@ std::vector<CalendarSource> ReadCalendarSection(const IniText& text) {
         const std::optional<std::string> discover =
             FindIniValue(text, kSection, Key("Discover", number));
         const std::optional<std::string> name = FindIniValue(text, kSection, Key("Name", number));
+        const std::optional<std::string> readOnly =
+            FindIniValue(text, kSection, Key("ReadOnly", number));
         sources.push_back({*path, std::uint8_t(shown && *shown == "0" ? 0 : 1),
                            std::uint8_t(discover && *discover == "1" ? 1 : 0),
                            name && StorableCalendarName(*name) ? *name : std::string(),
-                           ParsedColor(FindIniValue(text, kSection, Key("Color", number)))});
+                           ParsedColor(FindIniValue(text, kSection, Key("Color", number))),
+                           readOnly && (*readOnly == "0" || *readOnly == "1")
+                               ? std::optional<std::uint8_t>(*readOnly == "1" ? 1 : 0)
+                               : std::nullopt});
     }
     return sources;
 }
@@ -127,11 +132,14 @@ void WriteCalendarSection(IniText& text, const std::vector<CalendarSource>& cale
                     StorableCalendarName(source.name) ? std::optional(source.name) : std::nullopt);
         SetOrRemove(text, Key("Color", i + 1),
                     source.color ? std::optional(ColorText(*source.color)) : std::nullopt);
+        SetOrRemove(text, Key("ReadOnly", i + 1),
+                    source.readOnly ? std::optional(std::string(*source.readOnly != 0 ? "1" : "0"))
+                                    : std::nullopt);
     }
     // Entries beyond the new count, left by a longer list, would come back if Count grew.
     for (std::size_t stale = kept.size() + 1; stale <= kMaxCalendarSources; ++stale) {
         RemoveIniEntries(text, kSection, Key("Path", stale));
-        for (const std::string_view stem : {"Shown", "Discover", "Name", "Color"})
+        for (const std::string_view stem : {"Shown", "Discover", "Name", "Color", "ReadOnly"})
             RemoveIniEntries(text, kSection, Key(stem, stale));
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The section [Calendars] of the settings file: the user's calendars in their order, as
 // Count=2, Path1=/home/u/.calendars/work, Shown1=1, Path2=..., Shown2=0; for an entry with
-// them, Discover2=1 (the path is a pattern of folders), Name2=仕事 and Color2=#1E90FF.
+// them, Discover2=1 (the path is a pattern of folders), Name2=仕事, Color2=#1E90FF and
+// ReadOnly2=1 or 0.
 
 #include "settings/AppSettings.h"
 #include "settings/IniText.h"
@@ -23,6 +24,13 @@ bool StorableCalendarPath(std::string_view path);
 // Whether name can be kept as a calendar's name: valid UTF-8, not empty, no control
 // characters and no blank at either end.
 bool StorableCalendarName(std::string_view name);
+
+// Whether the program leaves a calendar's events as they are: the user's choice, else by kind:
+// a single .ics file (singleFile) is often an export or a subscription and is read-only, a
+// folder of items is not.
+inline bool CalendarIsReadOnly(const CalendarSource& source, bool singleFile) {
+    return source.readOnly ? *source.readOnly != 0 : singleFile;
+}
 
 // The calendars of the section, in order. An entry whose path is missing or not storable, or
 // repeats an earlier one, is skipped; Shown reads as on unless it is 0, Discover as off unless

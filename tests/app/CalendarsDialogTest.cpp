@@ -5,6 +5,7 @@
 #include "CalendarTestFiles.h"
 #include "DialogTestSupport.h"
 
+#include "events/CalendarListRows.h"
 #include "events/TCalendarsForm.h"
 
 #include <QDir>
@@ -190,6 +191,36 @@ TEST_F(CalendarsDialogTest, EntriesAreReadWhileOpenAndTakeTheUsersNameAndColour)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(WaitUntil([&dialog] { return dialog->chosenSources()[1].name.empty(); }));
     EXPECT_TRUE(WaitUntil([home] { return home->text(0) == QStringLiteral("home"); }));
+}
+
+// Read-only by kind until the user says otherwise: a single file is, a folder of items is not;
+// toggled from the keyboard, the choice is kept either way.
+TEST_F(CalendarsDialogTest, ReadOnlyFollowsTheKindUntilChosen) {
+    QFile file(path("export.ics"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nEND:VCALENDAR\r\n");
+    file.close();
+    auto dialog = open({"cals/work", "export.ics"});
+    QTreeWidget* list = List(dialog.get());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->headerItem()->text(ColumnReadOnly), QStringLiteral("読み取り専用"));
+    EXPECT_EQ(list->topLevelItem(0)->checkState(ColumnReadOnly), Qt::Unchecked);
+    EXPECT_EQ(list->topLevelItem(1)->checkState(ColumnReadOnly), Qt::Checked);
+    std::vector<CalendarSource> chosen = dialog->chosenSources();
+    EXPECT_FALSE(chosen[0].readOnly.has_value());
+    EXPECT_FALSE(chosen[1].readOnly.has_value()) << "left as its kind gives it";
+
+    const auto toggle = [list](int row) {
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(row, ColumnReadOnly));
+        QTest::keyClick(list, Qt::Key_Space);
+    };
+    toggle(0);
+    toggle(1);
+    chosen = dialog->chosenSources();
+    EXPECT_EQ(chosen[0].readOnly, std::optional<std::uint8_t>(1));
+    EXPECT_EQ(chosen[1].readOnly, std::optional<std::uint8_t>(0));
+    EXPECT_EQ(chosen[0].shown, 1) << "the name's check box is another";
 }
 
 // Closed while an entry it added is still being read: the read stops, nothing lands on the

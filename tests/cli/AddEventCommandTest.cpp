@@ -138,23 +138,25 @@ TEST_F(AddEventTest, WithoutACalendarTheSettingsFirstWritableVdirIsTaken) {
     folder(QStringLiteral("root/b"));
     const QString chosen = folder(QStringLiteral("chosen"));
     const QString later = folder(QStringLiteral("later"));
-    for (const QString& path : {hidden, root, chosen, later}) {
+    const QString marked = folder(QStringLiteral("marked"));
+    for (const QString& path : {hidden, root, chosen, later, marked}) {
         giveToUser(path);
     }
     giveToUser(root + QStringLiteral("/a"));
     // None of the entries before the chosen one may take the event: a missing path, a single
     // file, a folder of another user's, a hidden calendar and a collection root (both the
-    // user's), a discover pattern.
+    // user's), a discover pattern, a folder the user marked read-only in the window.
     const QString paths[] = {dir_.filePath(QStringLiteral("missing")),
                              file,
                              readOnly,
                              hidden,
                              root,
                              root + QStringLiteral("/*"),
+                             marked,
                              chosen,
                              later};
-    QByteArray entries = "Count=8\r\nShown4=0\r\nDiscover6=1\r\n";
-    for (int i = 0; i < 8; ++i) {
+    QByteArray entries = "Count=9\r\nShown4=0\r\nDiscover6=1\r\nReadOnly7=1\r\nReadOnly8=0\r\n";
+    for (int i = 0; i < 9; ++i) {
         entries += QStringLiteral("Path%1=%2\r\n").arg(i + 1).arg(paths[i]).toUtf8();
     }
     settings(entries);

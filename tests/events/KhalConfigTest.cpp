@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         KhalCase{"CRLF lines and no final newline",
                  "[calendars]\r\n[[a]]\r\npath = /a\r\n[[b]]",
                  {{"/a", kCalendar}}},
+        KhalCase{"read-only calendars, in khal's spellings of true",
+                 "[calendars]\n[[a]]\npath = /a\nreadonly = True\n[[b]]\npath = /b\n"
+                 "readonly = False\n[[c]]\nreadonly = yes\ntype = discover\npath = /c/*\n",
+                 {{"/a", kCalendar, true}, {"/b", kCalendar}, {"/c/*", kDiscover, true}}},
         KhalCase{"no calendars section", "[default]\ndefault_calendar = a\n", {}},
         KhalCase{"empty text", "", {}}));
 

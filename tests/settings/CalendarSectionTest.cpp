@@ -69,7 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "Count=4\nPath1=/a\nName1=\nColor1=1E90FF\nPath2=/b\nName2=\x97\x5C\n"
                     "Color2=#12345\nPath3=/c\nColor3=#GGGGGG\nPath4=/d\nDiscover4=yes\n"
                     "Color4=#-12345\n",
-                    {{"/a", 1}, {"/b", 1}, {"/c", 1}, {"/d", 1}}}));
+                    {{"/a", 1}, {"/b", 1}, {"/c", 1}, {"/d", 1}}},
+        SectionCase{"read-only as chosen, else unset",
+                    "Count=4\nPath1=/a\nReadOnly1=1\nPath2=/b.ics\nReadOnly2=0\nPath3=/c\n"
+                    "ReadOnly3=yes\nPath4=/d\nReadOnly4=\n",
+                    {{"/a", 1, 0, "", std::nullopt, 1},
+                     {"/b.ics", 1, 0, "", std::nullopt, 0},
+                     {"/c", 1},
+                     {"/d", 1}}}));
 
 TEST(CalendarSectionTest, PathsThatCannotBeKeptAreRecognised) {
     for (const char* path : {"", "relative", "/a\nb", "/a\rb", "/tab\tin", "/ends ", "/\xFF"})
@@ -144,14 +151,16 @@ TEST_F(CalendarSectionFileTest, ShorterAndLongerListsRewriteOnlyTheSection) {
 
 TEST_F(CalendarSectionFileTest, NamesColoursAndPatternsAreKeptAndRemovedWithTheirEntry) {
     write("[Calendars]\nCount=1\nPath1=/old\nName1=stale\nColor1=#000000\n");
-    const std::vector<CalendarSource> chosen{{"/c/*", 0, 1, "家族", 0x00FF7F}, {"/b", 1}};
+    const std::vector<CalendarSource> chosen{{"/c/*", 0, 1, "家族", 0x00FF7F, 1},
+                                             {"/b", 1, 0, "", std::nullopt, 0}};
     EXPECT_EQ(saveAndLoad(chosen), chosen);
-    for (const char* line : {"\nDiscover1=1\n", "\nName1=家族\n", "\nColor1=#00FF7F\n"})
+    for (const char* line : {"\nDiscover1=1\n", "\nName1=家族\n", "\nColor1=#00FF7F\n",
+                             "\nReadOnly1=1\n", "\nReadOnly2=0\n"})
         EXPECT_NE(read().find(line), std::string::npos) << line << read();
     // A name that would break its line is not kept; the entry is.
     const std::vector<CalendarSource> plain{{"/b", 1, 0, "a\nPath1=/x"}};
     EXPECT_EQ(saveAndLoad(plain), (std::vector<CalendarSource>{{"/b", 1}}));
-    for (const char* gone : {"Discover", "Name", "Color", "/x"})
+    for (const char* gone : {"Discover", "Name", "Color", "ReadOnly", "/x"})
         EXPECT_EQ(read().find(gone), std::string::npos) << gone << "\n" << read();
 }
 
