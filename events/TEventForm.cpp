@@ -6,6 +6,7 @@
 #include "platform/DialogKeys.h"
 #include "platform/ErrorMessage.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -61,6 +62,12 @@ QIcon ColorIcon(const QColor& color) {
 template <class Control> Control* Named(Control* control, const char* name, const QString& label) {
     control->setObjectName(QLatin1String(name));
     control->setAccessibleName(label);
+    // A spin box's own edit is read on its own too.
+    if (QAbstractSpinBox* spin = qobject_cast<QAbstractSpinBox*>(control)) {
+        if (auto* edit = spin->findChild<QLineEdit*>()) {
+            edit->setAccessibleName(label);
+        }
+    }
     return control;
 }
 
@@ -118,7 +125,9 @@ void TEventForm::createControls() {
     end->addWidget(CBrepeatEnd);
     end->addWidget(SErepeatCount);
     end->addWidget(DErepeatUntil);
-    repeat->addRow(QStringLiteral("繰り返しの終了:"), end);
+    auto* endLabel = new QLabel(QStringLiteral("繰り返しの終了(&U):"), this);
+    endLabel->setBuddy(CBrepeatEnd);
+    repeat->addRow(endLabel, end);
     CBalarm = Named(new QComboBox(this), "CBalarm", QStringLiteral("通知"));
     const std::pair<const char*, int> alarms[] = {
         {"なし", kNoAlarm}, {"開始時刻", 0}, {"5 分前", 5},    {"10 分前", 10},
