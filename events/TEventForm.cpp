@@ -116,11 +116,16 @@ void TEventForm::createControls() {
     createRepeatControls();
     auto* repeat = new QFormLayout;
     repeat->addRow(QStringLiteral("繰り返し(&R):"), CBrepeat);
-    auto* days = new QHBoxLayout;
+    Wweekdays = new QWidget(this);
+    Wweekdays->setObjectName(QStringLiteral("Wweekdays"));
+    auto* days = new QHBoxLayout(Wweekdays);
+    days->setContentsMargins(0, 0, 0, 0);
     for (QCheckBox* day : CHweekday) {
+        day->setParent(Wweekdays);
         days->addWidget(day);
     }
-    repeat->addRow(QString(), days);
+    repeat->addRow(QString(), Wweekdays);
+    RepeatForm = repeat;
     auto* end = new QHBoxLayout;
     end->addWidget(CBrepeatEnd);
     end->addWidget(SErepeatCount);
@@ -271,9 +276,7 @@ void TEventForm::DTstartChange() {
 void TEventForm::CBrepeatChange() {
     const bool repeats = CBrepeat->currentIndex() != int(RepeatChoice::None);
     const bool weekly = CBrepeat->currentIndex() == int(RepeatChoice::Weekly);
-    for (QCheckBox* day : CHweekday) {
-        day->setVisible(weekly);
-    }
+    RepeatForm->setRowVisible(Wweekdays, weekly);
     CBrepeatEnd->setEnabled(repeats);
     SErepeatCount->setVisible(repeats && CBrepeatEnd->currentIndex() == EndAfterCount);
     DErepeatUntil->setVisible(repeats && CBrepeatEnd->currentIndex() == EndOnDay);

@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
+class QFormLayout;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -81,6 +82,8 @@ class TEventForm : public QDialog {
     QPlainTextEdit* Mmemo = nullptr;
     QComboBox* CBcalendar = nullptr;
     QComboBox* CBrepeat = nullptr;
+    QFormLayout* RepeatForm = nullptr;
+    QWidget* Wweekdays = nullptr;
     std::array<QCheckBox*, 7> CHweekday{}; // Monday first
     QComboBox* CBrepeatEnd = nullptr;
     QSpinBox* SErepeatCount = nullptr;
