@@ -32,6 +32,7 @@ namespace tavrene {
 namespace {
 
 constexpr int kNoAlarm = -1;
+const QString kLocalZone = QStringLiteral("local"); // CBzone's data for a zone without a name
 const char* const kWeekdayNames[] = {"月", "火", "水", "木", "金", "土", "日"};
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
 const QString kDateTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm");
@@ -221,11 +222,16 @@ void TEventForm::FormCreate() {
     DTend->setDateTime(start.addSecs(3600));
     StartToEnd = 3600;
     DErepeatUntil->setDate(start.date().addMonths(1));
-    const QString zone = Setup.zone.isEmpty() ? QStringLiteral("UTC") : Setup.zone;
-    if (CBzone->findText(zone) < 0) {
-        CBzone->addItem(zone);
+    if (Setup.zone.isEmpty()) {
+        // A local zone without a name readers could look up: its times go out in UTC.
+        CBzone->insertItem(0, QStringLiteral("ローカル時刻 (UTC で書き込む)"), kLocalZone);
+        CBzone->setCurrentIndex(0);
+    } else {
+        if (CBzone->findText(Setup.zone) < 0) {
+            CBzone->addItem(Setup.zone);
+        }
+        CBzone->setCurrentText(Setup.zone);
     }
-    CBzone->setCurrentText(zone);
     listCalendars();
     DTstartChange();
     CBrepeatChange();
@@ -303,7 +309,7 @@ std::optional<NewEvent> TEventForm::eventOfControls() {
     event.allDay = CallDay->isChecked();
     const QDateTime start = DTstart->dateTime();
     const QDateTime end = DTend->dateTime();
-    if (event.allDay ? end.date() < start.date() : end <= start) {
+    if (event.allDay ? end.date() < start.date() : ClockOf(end) <= ClockOf(start)) {
         refuse(event.allDay ? QStringLiteral("終了日は開始日より前にはできません。")
                             : QStringLiteral("終了は開始より後の時刻にしてください。"));
         return std::nullopt;
@@ -312,6 +318,14 @@ std::optional<NewEvent> TEventForm::eventOfControls() {
     // A whole day's end is the day after the last, as iCalendar counts it.
     event.end = event.allDay ? ClockOf(end.date().addDays(1)) : ClockOf(end);
     event.zone = CBzone->currentText().toStdString();
+    const bool local = CBzone->currentData().toString() == kLocalZone;
+    if (local) {
+        event.zone = "UTC";
+        if (!event.allDay) {
+            event.start = ClockOf(start.toUTC());
+            event.end = ClockOf(end.toUTC());
+        }
+    }
     event.repeat = RepeatRule(RepeatChoice(CBrepeat->currentIndex()));
     if (event.repeat.choice == RepeatChoice::Weekly ||
         event.repeat.choice == RepeatChoice::MonthlyByWeekday) {
@@ -339,6 +353,13 @@ std::optional<NewEvent> TEventForm::eventOfControls() {
                 return std::nullopt;
             }
             event.repeatUntil = ClockOf(DErepeatUntil->date());
+            if (local && !event.allDay) {
+                // The local day's last second, in UTC.
+                const QDateTime last(DErepeatUntil->date(), QTime(23, 59, 59), Qt::LocalTime);
+                event.repeat.until =
+                    last.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString();
+                event.repeatUntil.reset();
+            }
         }
     }
     const int minutes = CBalarm->currentData().toInt();

@@ -377,5 +377,30 @@ TEST_F(EventFormTest, WithoutACalendarTheDefaultOneIsMadeAndUsed) {
     EXPECT_TRUE(form.writtenPath().startsWith(made + u'/'));
 }
 
+// A local zone without a name (TZ=JST-9, a copied /etc/localtime): the local times typed are
+// written in UTC, the repeat's last day ending at its local end.
+TEST_F(EventFormTest, TimesOfALocalZoneWithoutANameAreWrittenInUtc) {
+    EventFormSetup setup;
+    setup.day = QDate(2027, 3, 12);
+    setup.now = kNow;
+    setup.calendars = {{QStringLiteral("仕事"), QColor(Qt::red), folder}};
+    TEventForm form(nullptr, setup);
+    form.show();
+    control<QLineEdit>(form, "Esummary")->setText(QStringLiteral("朝会"));
+    control<QComboBox>(form, "CBrepeat")->setCurrentIndex(1);
+    control<QComboBox>(form, "CBrepeatEnd")->setCurrentIndex(2);
+    control<QDateEdit>(form, "DErepeatUntil")->setDate(QDate(2027, 3, 13));
+    ok(form);
+    EXPECT_EQ(messages, QStringList());
+    const ItemText item = writtenItem();
+    const ItemComponent* event = vevent(item);
+    ASSERT_NE(event, nullptr);
+    // 9:00 in Tokyo (the tests' TZ) is 00:00Z.
+    EXPECT_EQ(FirstValue(item, *event, "DTSTART"), "20270312T000000Z");
+    EXPECT_EQ(FirstValue(item, *event, "DTEND"), "20270312T010000Z");
+    EXPECT_EQ(FirstValue(item, *event, "RRULE"), "FREQ=DAILY;UNTIL=20270313T145959Z");
+    EXPECT_EQ(readStarts(), (std::vector<std::string>{"03-12 09:00", "03-13 09:00"}));
+}
+
 } // namespace
 } // namespace tavrene
