@@ -166,7 +166,8 @@ void TEventForm::createControls() {
 void TEventForm::createRepeatControls() {
     CBrepeat = Named(new QComboBox(this), "CBrepeat", QStringLiteral("繰り返し"));
     // In RepeatChoice's order: the index is the choice; the monthly two follow the start.
-    for (const char* text : {"なし", "毎日", "平日 (月〜金)", "毎週", "毎月", "毎月", "毎年"}) {
+    for (const char* text :
+         {"なし", "毎日", "平日 (月〜金)", "毎週 (曜日を選ぶ)", "毎月", "毎月", "毎年"}) {
         CBrepeat->addItem(QString::fromUtf8(text));
     }
     const char* const names[] = {"CHmonday", "CHtuesday",  "CHwednesday", "CHthursday",
