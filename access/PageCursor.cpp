@@ -102,9 +102,15 @@ void PageCursor::announceNewMonth() {
 
 bool PageCursor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == keyboardWidget_ && event->type() == QEvent::KeyPress) {
-        const int step = ArrowStep(*static_cast<QKeyEvent*>(event));
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int step = ArrowStep(*key);
         if (step != 0) {
             moveBy(step);
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            emit dayChosen(currentDay_);
             return true;
         }
     }

@@ -45,6 +45,10 @@ class PageCursor : public QObject {
     // key; a day outside the month leaves the current day where it is.
     void focusDay(int day);
 
+  signals:
+    // Enter or keypad Enter on the page: the current day is chosen.
+    void dayChosen(int day);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -26,6 +26,10 @@ MainMenu CreateMainMenu(QMenuBar* bar) {
     menu.MMview = bar->addMenu(QStringLiteral("表示(&V)"));
     menu.MMVIdays = menu.MMview->addAction(QStringLiteral("日数計算(&D)..."));
 
+    QMenu* events = bar->addMenu(QStringLiteral("予定(&E)"));
+    menu.MMEInew = events->addAction(QStringLiteral("新しい予定(&N)..."));
+    menu.MMEInew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+
     QMenu* setting = bar->addMenu(QStringLiteral("設定(&O)"));
     menu.MMOIsetting = setting->addAction(QStringLiteral("環境設定(&S)..."));
     menu.MMOIcalendars = setting->addAction(QStringLiteral("予定のカレンダー(&C)..."));
@@ -42,7 +46,7 @@ MainMenu CreateMainMenu(QMenuBar* bar) {
         {menu.MMVIdays, "MMVIdays"},           {menu.MMOIsetting, "MMOIsetting"},
         {menu.MMOIcalendars, "MMOIcalendars"}, {menu.MMHIhelp, "MMHIhelp"},
         {menu.MMHIversion, "MMHIversion"},     {menu.MMFIrangeprint, "MMFIrangeprint"},
-        {menu.MMFIexport, "MMFIexport"},
+        {menu.MMFIexport, "MMFIexport"},       {menu.MMEInew, "MMEInew"},
     };
     for (const auto& [action, name] : names) {
         action->setObjectName(QLatin1String(name));

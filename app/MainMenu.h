@@ -17,6 +17,7 @@ struct MainMenu {
     QAction* MMFIexit = nullptr;
     QMenu* MMview = nullptr; // the month keys and the zoom add their items here
     QAction* MMVIdays = nullptr;
+    QAction* MMEInew = nullptr; // 予定 > 新しい予定
     QAction* MMOIsetting = nullptr;
     QAction* MMOIcalendars = nullptr;
     QAction* MMHIhelp = nullptr;

@@ -8,6 +8,7 @@
 #include "app/HelpLauncher.h"
 #include "app/MainMenu.h"
 #include "app/MonthNavigator.h"
+#include "app/NewEventCommand.h"
 #include "app/PageZoom.h"
 #include "app/TSettingForm.h"
 #include "app/TVersionForm.h"
@@ -20,6 +21,7 @@
 #include "platform/WindowPlacement.h"
 #include "print/PrintController.h"
 #include "reminders/ReminderSwitch.h"
+#include "render/DayAtPoint.h"
 #include "render/HoverHitTest.h"
 #include "render/HoverTip.h"
 #include "render/PageLayout.h"
@@ -146,6 +148,16 @@ void TTavreneForm::connectHandlers() {
     connect(menu_.MMFIexit, &QAction::triggered, this, &QWidget::close);
     connect(menu_.MMVIdays, &QAction::triggered, this, &TTavreneForm::OpenDaysForm);
     connect(menu_.MMOIsetting, &QAction::triggered, this, &TTavreneForm::OpenSettingForm);
+    connect(menu_.MMEInew, &QAction::triggered, this, [this] { OpenEventForm(focusedDay()); });
+    connect(pageCursor_, &PageCursor::dayChosen, this,
+            [this](int day) { OpenEventForm(QDate(shownYear(), shownMonth(), day)); });
+    connect(PNTBmain, &PagePaintBox::doubleClicked, this, [this](QPoint at) {
+        const int day = EmptyDayPartAt(pageSource(), gridTop_, at.x(), at.y(),
+                                       EventMetricsAtZoom(settings_.Zoom));
+        if (day != 0) {
+            OpenEventForm(QDate(shownYear(), shownMonth(), day));
+        }
+    });
     connect(menu_.MMOIcalendars, &QAction::triggered, this, [this] {
         RunReportingMemory(this, [this] {
             OpenCalendarsForm(this, settings_.calendars, *events_, calendarPickers_);
@@ -370,6 +382,21 @@ void TTavreneForm::OpenDaysForm() {
     daysForm_->show();
     daysForm_->raise();
     daysForm_->activateWindow();
+}
+
+QDate TTavreneForm::focusedDay() const {
+    if (pageCursor_->hasKeyboardFocus()) {
+        return QDate(shownYear(), shownMonth(), pageCursor_->currentDay());
+    }
+    return todayDate_;
+}
+
+void TTavreneForm::OpenEventForm(QDate day) {
+    HideHoverTip();
+    RunReportingMemory(this, [&] {
+        OpenNewEventForm(this, day, QDateTime(todayDate_, QTime::currentTime()),
+                         settings_.calendars, *events_);
+    });
 }
 
 void TTavreneForm::OpenSettingForm() {

@@ -111,6 +111,10 @@ class TTavreneForm : public QMainWindow {
     void HideHoverTip();
     void OpenDaysForm();
     void OpenSettingForm();
+    // 「予定の作成」 for a day; the page shows what it wrote once the service has read it.
+    void OpenEventForm(QDate day);
+    // The page's current day while the page has the keyboard, else today.
+    QDate focusedDay() const;
     void FormClose();
 
     void loadSettings();

@@ -161,8 +161,22 @@ void ApplyTimes(EventLines& event, const EventEdit& edit, ItemZones& zones, Edit
     }
 }
 
-std::string RuleOf(RepeatChoice repeat) {
-    switch (repeat) {
+namespace {
+
+constexpr const char* kDayNames[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+
+std::string DayList(unsigned weekdays) {
+    std::string days;
+    for (unsigned day = 0; day < 7; ++day) {
+        if ((weekdays & (1U << day)) != 0) {
+            days += (days.empty() ? "" : ",") + std::string(kDayNames[day]);
+        }
+    }
+    return days;
+}
+
+std::string FrequencyOf(const RepeatRule& repeat) {
+    switch (repeat.choice) {
     case RepeatChoice::None:
         return {};
     case RepeatChoice::Daily:
@@ -170,17 +184,46 @@ std::string RuleOf(RepeatChoice repeat) {
     case RepeatChoice::Weekdays:
         return "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR";
     case RepeatChoice::Weekly:
-        return "FREQ=WEEKLY";
+        return repeat.weekdays == 0 ? "FREQ=WEEKLY"
+                                    : "FREQ=WEEKLY;BYDAY=" + DayList(repeat.weekdays & 0x7FU);
     case RepeatChoice::Monthly:
         return "FREQ=MONTHLY";
+    case RepeatChoice::MonthlyByWeekday: {
+        const std::string day = DayList(repeat.weekdays);
+        const bool week =
+            repeat.weekOfMonth == -1 || (repeat.weekOfMonth >= 1 && repeat.weekOfMonth <= 5);
+        if (!week || day.size() != 2) {
+            return {};
+        }
+        return "FREQ=MONTHLY;BYDAY=" + std::to_string(repeat.weekOfMonth) + day;
+    }
     case RepeatChoice::Yearly:
         return "FREQ=YEARLY";
     }
     return {};
 }
 
-void ApplyRepeat(EventLines& event, RepeatChoice repeat, bool hasOverrides, EditOutcome& outcome) {
+} // namespace
+
+std::string RuleOf(const RepeatRule& repeat) {
+    std::string rule = FrequencyOf(repeat);
+    if (rule.empty() || (repeat.count > 0 && !repeat.until.empty()) || repeat.count < 0) {
+        return {};
+    }
+    if (repeat.count > 0) {
+        rule += ";COUNT=" + std::to_string(repeat.count);
+    } else if (!repeat.until.empty()) {
+        rule += ";UNTIL=" + repeat.until;
+    }
+    return rule;
+}
+
+void ApplyRepeat(EventLines& event, const RepeatRule& repeat, bool hasOverrides,
+                 EditOutcome& outcome) {
     const std::string rule = RuleOf(repeat);
+    if (rule.empty() && repeat.choice != RepeatChoice::None) {
+        return Refuse(outcome, ItemRefusal::BadEdit, "a repeat that is not whole");
+    }
     const std::vector<std::size_t> rules = event.own("RRULE");
     const bool same = rule.empty() ? rules.empty() && event.own("RDATE").empty()
                                    : rules.size() == 1 && event.first("RRULE")->value == rule &&

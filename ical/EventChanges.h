@@ -25,8 +25,10 @@ void ApplyTexts(EventLines& event, const EventEdit& edit, EditOutcome& outcome);
 // DTSTART and DTEND (or DURATION, when the event is written with one), in the forms asked for.
 void ApplyTimes(EventLines& event, const EventEdit& edit, ItemZones& zones, EditOutcome& outcome);
 
-// RRULE from the small set; refused when EXDATEs or overrides would lose their instances.
-void ApplyRepeat(EventLines& event, RepeatChoice repeat, bool hasOverrides, EditOutcome& outcome);
+// RRULE from the small set; refused when EXDATEs or overrides would lose their instances, or
+// when the rule is not one RuleOf writes.
+void ApplyRepeat(EventLines& event, const RepeatRule& repeat, bool hasOverrides,
+                 EditOutcome& outcome);
 
 // One alarm before the start, or none. A single shown alarm keeps its lines but its trigger.
 void ApplyAlarm(EventLines& event, const AlarmChoice& alarm, EditOutcome& outcome);
@@ -34,7 +36,8 @@ void ApplyAlarm(EventLines& event, const AlarmChoice& alarm, EditOutcome& outcom
 // DTSTAMP and LAST-MODIFIED now in UTC; SEQUENCE + 1 when the times or the repeat changed.
 void Stamp(EventLines& event, std::int64_t nowUtc, EditOutcome& outcome);
 
-// The RRULE value of a choice; empty for None.
-std::string RuleOf(RepeatChoice repeat);
+// The RRULE value of a rule; empty for None and for a rule that is not whole (a monthly
+// weekday without its one day and week, both a count and an end day).
+std::string RuleOf(const RepeatRule& repeat);
 
 } // namespace tavrene

@@ -19,7 +19,20 @@
 
 namespace tavrene {
 
-enum class RepeatChoice { None, Daily, Weekdays, Weekly, Monthly, Yearly };
+enum class RepeatChoice { None, Daily, Weekdays, Weekly, Monthly, MonthlyByWeekday, Yearly };
+
+// A repeat with its days and its end. A bare choice repeats on the start's day for ever.
+struct RepeatRule {
+    // Not explicit: a bare choice is a whole rule.
+    RepeatRule(RepeatChoice repeat = RepeatChoice::None) : choice(repeat) {}
+    RepeatChoice choice;
+    // Weekly: the days, bit 0 Monday to bit 6 Sunday (0: the start's day); MonthlyByWeekday:
+    // its one day.
+    unsigned weekdays = 0;
+    int weekOfMonth = 0; // MonthlyByWeekday: 1 to 5, or -1 for the last
+    int count = 0;       // > 0: that many occurrences
+    std::string until;   // UNTIL's value as written (a DATE, or a UTC time); empty: none
+};
 
 struct AlarmChoice {
     bool on = false;

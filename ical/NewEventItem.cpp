@@ -1,5 +1,8 @@
 #include "ical/NewEventItem.h"
 
+#include "ical/EventChanges.h"
+#include "ical/ItemText.h"
+
 #include <libical/ical.h>
 
 #include <cstdio>
@@ -103,6 +106,9 @@ icalcomponent* MakeEvent(const NewEvent& event, const std::string& uid) {
     if (!event.location.empty()) {
         icalcomponent_add_property(vevent, icalproperty_new_location(event.location.c_str()));
     }
+    if (!event.description.empty()) {
+        icalcomponent_add_property(vevent, icalproperty_new_description(event.description.c_str()));
+    }
     icalcomponent_add_property(
         vevent, WithZone(icalproperty_new_dtstart(TimeOf(event.start, event.allDay, utc)),
                          event.zone, event.allDay));
@@ -110,6 +116,75 @@ icalcomponent* MakeEvent(const NewEvent& event, const std::string& uid) {
         vevent, WithZone(icalproperty_new_dtend(TimeOf(event.end, event.allDay, utc)), event.zone,
                          event.allDay));
     return vevent;
+}
+
+// UNTIL of a last day: that DATE for whole days; else the day's last second in the zone, in
+// UTC, as RRULE wants it beside a DTSTART with a TZID. Empty when the zone is unknown.
+std::string UntilValue(const WallClock& day, bool allDay, const std::string& zone) {
+    char text[17];
+    if (allDay) {
+        std::snprintf(text, sizeof text, "%04d%02d%02d", day.year, day.month, day.day);
+        return text;
+    }
+    icaltimetype last = icaltime_null_time();
+    last.year = day.year;
+    last.month = day.month;
+    last.day = day.day;
+    last.hour = 23;
+    last.minute = 59;
+    last.second = 59;
+    if (!IsUtcName(zone)) {
+        icaltimezone* local =
+            IsZoneName(zone) ? icaltimezone_get_builtin_timezone(zone.c_str()) : nullptr;
+        if (local == nullptr) {
+            return {};
+        }
+        icaltimezone_convert_time(&last, local, icaltimezone_get_utc_timezone());
+    }
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", last.year, last.month, last.day,
+                  last.hour, last.minute, last.second);
+    return text;
+}
+
+// The repeat and the alarm, added by the editor's own steps to the VEVENT's lines.
+std::string WithRepeatAndAlarm(const std::string& text, const NewEvent& event,
+                               std::string& problem) {
+    if (event.repeat.choice == RepeatChoice::None && !event.alarm.on) {
+        return text;
+    }
+    RepeatRule repeat = event.repeat;
+    if (event.repeatUntil) {
+        repeat.until = UntilValue(*event.repeatUntil, event.allDay, event.zone);
+        if (repeat.until.empty()) {
+            problem = "the repeat's last day has no time in the zone";
+            return {};
+        }
+    }
+    const ItemText item = ReadItemText(text);
+    const ItemComponent* vevent = nullptr;
+    for (const ItemComponent& child : item.root.children) {
+        vevent = child.name == "VEVENT" ? &child : vevent;
+    }
+    if (!item.problem.empty() || vevent == nullptr) {
+        problem = "the new item does not read back";
+        return {};
+    }
+    const auto first = item.lines.begin() + std::ptrdiff_t(vevent->begin);
+    const auto last = item.lines.begin() + std::ptrdiff_t(vevent->end + 1);
+    EventLines lines(std::vector<ContentLine>(first, last), item.lineBreak);
+    EditOutcome outcome;
+    ApplyRepeat(lines, repeat, false, outcome);
+    if (event.alarm.on) {
+        ApplyAlarm(lines, event.alarm, outcome);
+    }
+    if (!outcome.verdict.ok()) {
+        problem = "the repeat is not whole";
+        return {};
+    }
+    std::vector<ContentLine> all(item.lines.begin(), first);
+    all.insert(all.end(), lines.lines().begin(), lines.lines().end());
+    all.insert(all.end(), last, item.lines.end());
+    return JoinLines(all);
 }
 
 NewEventItem Problem(std::string uid, const char* problem) {
@@ -174,9 +249,14 @@ NewEventItem BuildNewEventItem(const NewEvent& event) {
     if (text == nullptr) {
         return Problem(uid, "out of memory");
     }
-    NewEventItem item;
-    item.text = text;
+    std::string problem;
+    std::string whole = WithRepeatAndAlarm(text, event, problem);
     icalmemory_free_buffer(text);
+    if (!problem.empty()) {
+        return Problem(uid, problem.c_str());
+    }
+    NewEventItem item;
+    item.text = std::move(whole);
     item.fileName = uid + ".ics";
     item.uid = std::move(uid);
     return item;

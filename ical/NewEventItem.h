@@ -3,7 +3,10 @@
 // VTIMEZONE of its zone from the system's zone database under the zone's plain IANA name, and
 // one VEVENT. Escaping, folding at 75 octets (on UTF-8 boundaries) and CRLF are libical's.
 
+#include "ical/ItemPatch.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tavrene {
@@ -18,8 +21,9 @@ struct WallClock {
 };
 
 struct NewEvent {
-    std::string summary;  // UTF-8
-    std::string location; // UTF-8; empty: no LOCATION
+    std::string summary;     // UTF-8
+    std::string location;    // UTF-8; empty: no LOCATION
+    std::string description; // UTF-8; empty: no DESCRIPTION
     bool allDay = false;
     // All day: the first day and the day after the last (hour and minute unused). Otherwise the
     // wall-clock times in zone.
@@ -27,6 +31,10 @@ struct NewEvent {
     // An IANA name ("Asia/Tokyo"); empty, "UTC" or "Etc/UTC": start and end are UTC and are
     // written as such ("…Z"), for a local zone that has no IANA name to write.
     std::string zone;
+    // Its until is left empty: repeatUntil, the last day (in zone), gives it.
+    RepeatRule repeat;
+    std::optional<WallClock> repeatUntil;
+    AlarmChoice alarm;          // a VALARM with ACTION:DISPLAY
     std::int64_t nowUtc = 0;    // seconds since 1970: DTSTAMP, CREATED, LAST-MODIFIED
     std::string uid;            // empty: a random UUID
     std::string productVersion; // the program's version, for PRODID

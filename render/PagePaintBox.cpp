@@ -75,6 +75,14 @@ void PagePaintBox::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved(widgetToPage(position), QPoint(qFloor(position.x()), qFloor(position.y())));
 }
 
+void PagePaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    emit doubleClicked(widgetToPage(event->position()));
+}
+
 void PagePaintBox::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     emit pointerLeft();

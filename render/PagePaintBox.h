@@ -44,6 +44,8 @@ class PagePaintBox : public QWidget {
     // The pointer in whole page pixels, and where it is on this widget.
     void mouseMoved(QPoint pagePosition, QPoint widgetPosition);
     void pointerLeft();
+    // A double click of the left button at this place of the page, in whole page pixels.
+    void doubleClicked(QPoint pagePosition);
     // Before the rectangle (this widget's coordinates) is copied from the page: the owner draws
     // any part of the page there that it has not drawn yet.
     void aboutToPaint(const QRect& rect);
@@ -51,6 +53,7 @@ class PagePaintBox : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
   private:

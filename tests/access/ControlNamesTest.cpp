@@ -3,6 +3,12 @@
 
 #include "PageAccessibleFixture.h"
 
+#include "events/TEventForm.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
 using namespace tavrene;
 using namespace tavrene::test;
 
@@ -10,12 +16,27 @@ namespace {
 
 // Every edit, arrow, check box and button of every window has a name; the main window's
 // and the dialogs' named from their labels or as the issue of each control says.
+// On Linux a combo box reads its current item as its name; a reader says it after the label
+// that the box is related to, which is what names it.
+QString LabelOf(QWidget* control) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+    const auto labels = iface != nullptr
+                            ? iface->relations(QAccessible::Label)
+                            : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>{};
+    return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
+}
+
 std::vector<QString> UnnamedControls(QWidget* window) {
     std::vector<QString> unnamed;
     for (QWidget* control : window->findChildren<QWidget*>()) {
         const bool named = qobject_cast<QLineEdit*>(control) != nullptr ||
-                           qobject_cast<QAbstractButton*>(control) != nullptr;
-        if (named && NameOf(control).isEmpty()) {
+                           qobject_cast<QAbstractButton*>(control) != nullptr ||
+                           qobject_cast<QComboBox*>(control) != nullptr ||
+                           qobject_cast<QAbstractSpinBox*>(control) != nullptr ||
+                           qobject_cast<QPlainTextEdit*>(control) != nullptr;
+        const bool labelled =
+            qobject_cast<QComboBox*>(control) == nullptr || !LabelOf(control).isEmpty();
+        if (named && (NameOf(control).isEmpty() || !labelled)) {
             unnamed.push_back(control->objectName() + QLatin1Char(' ') +
                               QString::fromLatin1(control->metaObject()->className()));
         }
@@ -176,6 +197,17 @@ TEST_F(PageAccessibleTest, TheDialogsControlsHaveJapaneseNames) {
     const QImage sheet(40, 60, QImage::Format_RGB32);
     TPreviewForm preview(nullptr, PrinterMetrics{}, sheet);
     EXPECT_EQ(UnnamedControls(&preview), std::vector<QString>{});
+
+    EventFormSetup event;
+    event.day = QDate(2026, 12, 17);
+    event.now = QDateTime(event.day, QTime(10, 0));
+    event.calendars = {{QStringLiteral("仕事"), QColor(Qt::red), QStringLiteral("/nonexistent")}};
+    TEventForm eventForm(nullptr, event);
+    EXPECT_EQ(UnnamedControls(&eventForm), std::vector<QString>{});
+    EXPECT_EQ(NameOf(eventForm.findChild<QWidget*>(QStringLiteral("DTstart"))),
+              QStringLiteral("開始"));
+    EXPECT_TRUE(LabelOf(eventForm.findChild<QWidget*>(QStringLiteral("CBrepeat")))
+                    .startsWith(QStringLiteral("繰り返し")));
 }
 
 } // namespace

@@ -212,5 +212,96 @@ TEST(NewEventItemTest, WhatCannotBeWrittenIsRefused) {
     }
 }
 
+// Each repeat and alarm the event dialog offers, read back by libical: the rule as written,
+// UNTIL in UTC beside a zone and as a DATE for whole days, and one shown alarm before the start.
+TEST(NewEventItemTest, RepeatsAndAlarmsAreWrittenAsRulesAndAlarms) {
+    RepeatRule mondayFriday(RepeatChoice::Weekly);
+    mondayFriday.weekdays = 0b10001; // Monday and Friday
+    RepeatRule thirdWednesday(RepeatChoice::MonthlyByWeekday);
+    thirdWednesday.weekdays = 1U << 2;
+    thirdWednesday.weekOfMonth = 3;
+    RepeatRule lastWednesday = thirdWednesday;
+    lastWednesday.weekOfMonth = -1;
+    RepeatRule fiveTimes(RepeatChoice::Daily);
+    fiveTimes.count = 5;
+    const struct {
+        RepeatRule repeat;
+        std::optional<WallClock> until;
+        bool allDay;
+        AlarmChoice alarm;
+        const char* rule;    // empty: no RRULE
+        const char* trigger; // empty: no VALARM
+    } cases[] = {
+        {RepeatChoice::None, {}, false, {true, 0}, "", "PT0S"},
+        {RepeatChoice::Daily, {}, false, {true, 5}, "FREQ=DAILY", "-PT5M"},
+        {RepeatChoice::Weekdays,
+         {},
+         false,
+         {true, 60},
+         "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR",
+         "-PT1H"},
+        {mondayFriday, {}, false, {true, 1440}, "FREQ=WEEKLY;BYDAY=MO,FR", "-PT24H"},
+        {RepeatChoice::Monthly, {}, false, {}, "FREQ=MONTHLY", ""},
+        {thirdWednesday, {}, false, {}, "FREQ=MONTHLY;BYDAY=3WE", ""},
+        {lastWednesday, {}, false, {}, "FREQ=MONTHLY;BYDAY=-1WE", ""},
+        {RepeatChoice::Yearly, {}, true, {true, 30}, "FREQ=YEARLY", "-PT30M"},
+        {fiveTimes, {}, false, {}, "FREQ=DAILY;COUNT=5", ""},
+        // The last day's end in Tokyo is 14:59:59Z.
+        {RepeatChoice::Daily,
+         WallClock{2027, 3, 20},
+         false,
+         {},
+         "FREQ=DAILY;UNTIL=20270320T145959Z",
+         ""},
+        {RepeatChoice::Daily, WallClock{2027, 3, 20}, true, {}, "FREQ=DAILY;UNTIL=20270320", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        NewEvent event = Timed("Asia/Tokyo", {2027, 3, 10, 9, 0}, {2027, 3, 10, 10, 0});
+        event.allDay = c.allDay;
+        event.end = c.allDay ? WallClock{2027, 3, 11} : event.end;
+        event.description = "メモ";
+        event.repeat = c.repeat;
+        event.repeatUntil = c.until;
+        event.alarm = c.alarm;
+        const NewEventItem item = BuildNewEventItem(event);
+        ASSERT_EQ(item.problem, "");
+        const Component calendar(icalparser_parse_string(item.text.c_str()));
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(ErrorCount(calendar.get()), 0) << item.text;
+        icalcomponent* vevent =
+            icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
+        ASSERT_NE(vevent, nullptr);
+        EXPECT_STREQ(icalcomponent_get_description(vevent), "メモ");
+        icalproperty* rrule = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY);
+        EXPECT_EQ(rrule != nullptr ? Text(rrule) : "", c.rule);
+        icalcomponent* alarm = icalcomponent_get_first_component(vevent, ICAL_VALARM_COMPONENT);
+        ASSERT_EQ(alarm != nullptr, *c.trigger != '\0') << item.text;
+        if (alarm != nullptr) {
+            EXPECT_EQ(Text(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY)),
+                      c.trigger);
+            EXPECT_EQ(Text(icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY)),
+                      "DISPLAY");
+            EXPECT_EQ(Text(icalcomponent_get_first_property(alarm, ICAL_DESCRIPTION_PROPERTY)),
+                      "Meeting");
+        }
+    }
+}
+
+TEST(NewEventItemTest, ARepeatThatIsNotWholeIsRefused) {
+    RepeatRule noWeek(RepeatChoice::MonthlyByWeekday);
+    noWeek.weekdays = 1U;
+    RepeatRule bothEnds(RepeatChoice::Daily);
+    bothEnds.count = 3;
+    bothEnds.until = "20270320";
+    for (const RepeatRule& repeat : {noWeek, bothEnds}) {
+        NewEvent event = Timed("Asia/Tokyo", {2027, 3, 10, 9, 0}, {2027, 3, 10, 10, 0});
+        event.repeat = repeat;
+        const NewEventItem item = BuildNewEventItem(event);
+        EXPECT_NE(item.problem, "");
+        EXPECT_EQ(item.text, "");
+    }
+}
+
 } // namespace
 } // namespace tavrene::test
