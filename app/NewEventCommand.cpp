@@ -54,8 +54,7 @@ std::vector<WritableCalendar> WritableCalendars(const std::vector<CalendarSource
                                                 const CalendarsState* state) {
     std::vector<WritableCalendar> calendars;
     for (const CalendarSource& source : sources) {
-        if (source.shown != 0 && source.discover == 0 &&
-            CheckWritableVdir(source.path).problem == VdirProblem::None) {
+        if (IsWritableCalendar(source)) {
             calendars.push_back(Described(source, state));
         }
     }

@@ -15,8 +15,8 @@ namespace tavrene {
 struct CalendarsState;
 class EventsService;
 
-// The shown vdir folders of the list that directly hold items and that this user may write,
-// in the list's order, named and coloured as the service read them.
+// The entries of the list events may be added to (IsWritableCalendar), in the list's order,
+// named and coloured as the service read them.
 std::vector<WritableCalendar> WritableCalendars(const std::vector<CalendarSource>& sources,
                                                 const CalendarsState* state);
 

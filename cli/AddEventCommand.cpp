@@ -262,10 +262,14 @@ VdirCheck CheckWritableVdir(const std::string& path) {
     return {};
 }
 
+bool IsWritableCalendar(const CalendarSource& source) {
+    return source.shown != 0 && source.discover == 0 && !CalendarIsReadOnly(source, false) &&
+           CheckWritableVdir(source.path).problem == VdirProblem::None;
+}
+
 std::optional<std::string> DefaultWritableCalendar(const std::vector<CalendarSource>& sources) {
     for (const CalendarSource& source : sources) {
-        if (source.shown != 0 && source.discover == 0 && !CalendarIsReadOnly(source, false) &&
-            CheckWritableVdir(source.path).problem == VdirProblem::None) {
+        if (IsWritableCalendar(source)) {
             return source.path;
         }
     }

@@ -34,8 +34,11 @@ struct VdirCheck {
 // user may add files to.
 VdirCheck CheckWritableVdir(const std::string& path);
 
-// The first shown calendar of the settings that is a writable vdir folder and not marked
-// read-only; a discover pattern is none.
+// Whether events may be added to the entry: shown, a writable vdir folder (a discover pattern
+// is none) and not marked read-only (a folder is not by its kind).
+bool IsWritableCalendar(const CalendarSource& source);
+
+// The first entry of the settings that IsWritableCalendar.
 std::optional<std::string> DefaultWritableCalendar(const std::vector<CalendarSource>& sources);
 
 // Writes the event the request asks for and gives the exit code. Needs the application object

@@ -120,8 +120,8 @@ void TCalendarsForm::createControls() {
     LVcalendars->setRootIsDecorated(false);
     LVcalendars->setColumnCount(ColumnCount);
     LVcalendars->setHeaderLabels({QStringLiteral("表示する名前"), QStringLiteral("予定"),
-                                  QStringLiteral("読めないファイル"), QStringLiteral("読み取り専用"),
-                                  QStringLiteral("場所")});
+                                  QStringLiteral("読めないファイル"),
+                                  QStringLiteral("読み取り専用"), QStringLiteral("場所")});
     LVcalendars->header()->resizeSection(ColumnName, 150);
     LVcalendars->header()->resizeSection(ColumnEvents, 50);
     LVcalendars->header()->resizeSection(ColumnUnread, 100);
