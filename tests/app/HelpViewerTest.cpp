@@ -58,7 +58,7 @@ TEST(HelpViewerTest, ContentsListLeadsToEachPage) {
     ASSERT_NE(contents, nullptr);
     QAbstractItemModel* model = contents->model();
     ASSERT_TRUE(WaitUntil(
-        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 15; }));
+        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 16; }));
     const QModelIndex top = model->index(0, 0);
     EXPECT_EQ(top.data().toString(), QStringLiteral("Tavrene ヘルプ"));
     // What a screen reader calls the two panes.
@@ -74,6 +74,7 @@ TEST(HelpViewerTest, ContentsListLeadsToEachPage) {
               QStringLiteral("iCalendar 形式で書き出す"));
     EXPECT_EQ(model->index(11, 0, top).data().toString(), QStringLiteral("コマンドライン"));
     EXPECT_EQ(model->index(13, 0, top).data().toString(), QStringLiteral("予定のカレンダー"));
+    EXPECT_EQ(model->index(14, 0, top).data().toString(), QStringLiteral("予定の作成"));
     // "印刷" is the seventh page; Enter on it opens it.
     const QModelIndex print = model->index(6, 0, top);
     EXPECT_EQ(print.data().toString(), QStringLiteral("印刷"));
@@ -92,7 +93,7 @@ TEST(HelpViewerTest, OneClickInTheContentsOpensTheTopic) {
     ASSERT_NE(contents, nullptr);
     QAbstractItemModel* model = contents->model();
     ASSERT_TRUE(WaitUntil(
-        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 15; }));
+        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 16; }));
     const QModelIndex print = model->index(6, 0, model->index(0, 0));
     ASSERT_TRUE(WaitUntil([&] { return contents->visualRect(print).isValid(); }));
     contents->scrollTo(print);
