@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace tavrene {
@@ -31,10 +32,12 @@ TEST(StoredRule, GivesBackTheRuleAsRead) {
         everyDay,
     };
     for (const std::string& text : rules) {
-        const icalrecurrencetype read = icalrecurrencetype_from_string(text.c_str());
+        icalrecurrencetype read = icalrecurrencetype_from_string(text.c_str());
         ASSERT_NE(read.freq, ICAL_NO_RECURRENCE) << text;
         const StoredRule stored(read);
         EXPECT_EQ(Text(stored.rule()), Text(read)) << text;
+        // The parsed rule's own copy of its RSCALE is the caller's.
+        std::free(read.rscale);
     }
 }
 
