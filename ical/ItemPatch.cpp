@@ -297,6 +297,33 @@ std::optional<PatchResult> OpenSeries(std::string_view text, const std::string& 
     return std::nullopt;
 }
 
+// An occurrence a target names: its time in DTSTART's form, whether the series' rule gives it,
+// and its override if it has one.
+struct FoundOccurrence {
+    ItemTime rid;
+    bool instance = false;
+    const ItemComponent* existing = nullptr;
+};
+
+// A refusal when the occurrence's zone is unknown or the series has no such occurrence (neither
+// its rule gives it nor an override stands for it).
+std::optional<PatchResult> FindOccurrence(Item& item, const OpenedSeries& opened,
+                                          const EventLines& master, const ItemTime& occurrence,
+                                          FoundOccurrence& found) {
+    const std::optional<ItemTime> rid =
+        item.zones->inFormOf(occurrence, *TimeOf(master, "DTSTART"));
+    if (!rid) {
+        return Refused(ItemRefusal::UnknownZone, "the occurrence's zone");
+    }
+    found.rid = *rid;
+    found.existing = OverrideAt(item, opened.events, *rid);
+    found.instance = Recurs(master) && IsInstanceOf(master, *rid, *item.zones);
+    if (!found.instance && found.existing == nullptr) {
+        return Refused(ItemRefusal::BadEdit, "no occurrence at " + ValueText(*rid));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 PatchResult EditSeries(std::string_view text, const std::string& uid, const EventEdit& edit,
@@ -349,16 +376,13 @@ PatchResult EditOccurrence(std::string_view text, const ItemTarget& target, cons
     const std::vector<const ItemComponent*>& events = opened.events;
     const ItemComponent* master = opened.master;
     const EventLines masterLines = SliceOf(item.lines, *master);
-    const std::optional<ItemTime> rid =
-        item.zones->inFormOf(*target.occurrence, *TimeOf(masterLines, "DTSTART"));
-    if (!rid) {
-        return Refused(ItemRefusal::UnknownZone, "the occurrence's zone");
+    FoundOccurrence found;
+    if (std::optional<PatchResult> refused =
+            FindOccurrence(item, opened, masterLines, *target.occurrence, found)) {
+        return *refused;
     }
-    const ItemComponent* existing = OverrideAt(item, events, *rid);
-    if (existing == nullptr &&
-        (!Recurs(masterLines) || !IsInstanceOf(masterLines, *rid, *item.zones))) {
-        return Refused(ItemRefusal::BadEdit, "no occurrence at " + ValueText(*rid));
-    }
+    const std::optional<ItemTime> rid = found.rid;
+    const ItemComponent* existing = found.existing;
     std::optional<EventLines> event = existing != nullptr
                                           ? SliceOf(item.lines, *existing)
                                           : OverrideOf(masterLines, *rid, *item.zones);
@@ -399,19 +423,16 @@ PatchResult DeleteOccurrence(std::string_view text, const ItemTarget& target, st
     if (std::optional<PatchResult> refused = OpenSeries(text, target.uid, item, opened)) {
         return *refused;
     }
-    const std::vector<const ItemComponent*>& events = opened.events;
     const ItemComponent* master = opened.master;
     EventLines event = SliceOf(item.lines, *master);
-    const std::optional<ItemTime> rid =
-        item.zones->inFormOf(*target.occurrence, *TimeOf(event, "DTSTART"));
-    if (!rid) {
-        return Refused(ItemRefusal::UnknownZone, "the occurrence's zone");
+    FoundOccurrence found;
+    if (std::optional<PatchResult> refused =
+            FindOccurrence(item, opened, event, *target.occurrence, found)) {
+        return *refused;
     }
-    const ItemComponent* existing = OverrideAt(item, events, *rid);
-    const bool instance = Recurs(event) && IsInstanceOf(event, *rid, *item.zones);
-    if (!instance && existing == nullptr) {
-        return Refused(ItemRefusal::BadEdit, "no occurrence at " + ValueText(*rid));
-    }
+    const std::optional<ItemTime> rid = found.rid;
+    const ItemComponent* existing = found.existing;
+    const bool instance = found.instance;
     Patch patch;
     if (instance) {
         EditOutcome outcome;
