@@ -58,7 +58,7 @@ TEST(HelpViewerTest, ContentsListLeadsToEachPage) {
     ASSERT_NE(contents, nullptr);
     QAbstractItemModel* model = contents->model();
     ASSERT_TRUE(WaitUntil(
-        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 16; }));
+        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 17; }));
     const QModelIndex top = model->index(0, 0);
     EXPECT_EQ(top.data().toString(), QStringLiteral("Tavrene ヘルプ"));
     // What a screen reader calls the two panes.
@@ -93,7 +93,7 @@ TEST(HelpViewerTest, OneClickInTheContentsOpensTheTopic) {
     ASSERT_NE(contents, nullptr);
     QAbstractItemModel* model = contents->model();
     ASSERT_TRUE(WaitUntil(
-        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 16; }));
+        [model] { return model->rowCount() == 1 && model->rowCount(model->index(0, 0)) == 17; }));
     const QModelIndex print = model->index(6, 0, model->index(0, 0));
     ASSERT_TRUE(WaitUntil([&] { return contents->visualRect(print).isValid(); }));
     contents->scrollTo(print);
