@@ -154,6 +154,18 @@ void PageCursor::showCurrentDay() {
     }
 }
 
+void PageCursor::announceDayChanged() {
+    if (currentDay_ < 1 || currentDay_ > source_().grid->daysInMonth) {
+        return;
+    }
+    QAccessibleEvent name(paintBox(), QAccessible::NameChanged);
+    name.setChild(PageAccessible::DayChildIndex(currentDay_));
+    QAccessible::updateAccessibility(&name);
+    if (hasKeyboardFocus()) {
+        announceCurrentDay();
+    }
+}
+
 void PageCursor::announceCurrentDay() {
     if (currentDay_ < 1 || currentDay_ > source_().grid->daysInMonth) {
         return;

@@ -45,6 +45,10 @@ class PageCursor : public QObject {
     // key; a day outside the month leaves the current day where it is.
     void focusDay(int day);
 
+    // After the current day's events changed (an edit): its new name is told, and read out
+    // while the page has the keyboard.
+    void announceDayChanged();
+
   signals:
     // Enter or keypad Enter on the page: the current day is chosen.
     void dayChosen(int day);

@@ -29,6 +29,14 @@ MainMenu CreateMainMenu(QMenuBar* bar) {
     QMenu* events = bar->addMenu(QStringLiteral("予定(&E)"));
     menu.MMEInew = events->addAction(QStringLiteral("新しい予定(&N)..."));
     menu.MMEInew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    events->addSeparator();
+    menu.MMEIundo = events->addAction(QStringLiteral("元に戻す(&U)"));
+    menu.MMEIundo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    menu.MMEIredo = events->addAction(QStringLiteral("やり直し(&R)"));
+    menu.MMEIredo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    // Nothing to take back until this run has written something.
+    menu.MMEIundo->setEnabled(false);
+    menu.MMEIredo->setEnabled(false);
 
     QMenu* setting = bar->addMenu(QStringLiteral("設定(&O)"));
     menu.MMOIsetting = setting->addAction(QStringLiteral("環境設定(&S)..."));
@@ -47,6 +55,7 @@ MainMenu CreateMainMenu(QMenuBar* bar) {
         {menu.MMOIcalendars, "MMOIcalendars"}, {menu.MMHIhelp, "MMHIhelp"},
         {menu.MMHIversion, "MMHIversion"},     {menu.MMFIrangeprint, "MMFIrangeprint"},
         {menu.MMFIexport, "MMFIexport"},       {menu.MMEInew, "MMEInew"},
+        {menu.MMEIundo, "MMEIundo"},           {menu.MMEIredo, "MMEIredo"},
     };
     for (const auto& [action, name] : names) {
         action->setObjectName(QLatin1String(name));

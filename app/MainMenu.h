@@ -18,6 +18,8 @@ struct MainMenu {
     QMenu* MMview = nullptr; // the month keys and the zoom add their items here
     QAction* MMVIdays = nullptr;
     QAction* MMEInew = nullptr; // 予定 > 新しい予定
+    QAction* MMEIundo = nullptr;
+    QAction* MMEIredo = nullptr;
     QAction* MMOIsetting = nullptr;
     QAction* MMOIcalendars = nullptr;
     QAction* MMHIhelp = nullptr;

@@ -101,8 +101,8 @@ std::optional<WritableCalendar> CreateDefaultCalendar(QWidget* owner, const QStr
     return WritableCalendar{QStringLiteral("予定"), shade, folder};
 }
 
-bool OpenNewEventForm(QWidget* owner, QDate day, QDateTime now,
-                      std::vector<CalendarSource>& sources, EventsService& events) {
+QString OpenNewEventForm(QWidget* owner, QDate day, QDateTime now,
+                         std::vector<CalendarSource>& sources, EventsService& events) {
     tzset();
     std::string zone = LocalZoneName();
     EventFormSetup setup;
@@ -122,10 +122,8 @@ bool OpenNewEventForm(QWidget* owner, QDate day, QDateTime now,
     const bool written = form.exec() == QDialog::Accepted;
     if (listChanged) {
         events.setSources(sources);
-    } else if (written) {
-        events.readAgain();
     }
-    return written;
+    return written ? form.writtenPath() : QString();
 }
 
 } // namespace tavrene

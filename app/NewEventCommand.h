@@ -30,8 +30,9 @@ QString DefaultCalendarFolder();
 std::optional<WritableCalendar> CreateDefaultCalendar(QWidget* owner, const QString& folder,
                                                       std::vector<CalendarSource>& sources);
 
-// The dialog for day; true when it wrote an event, which the service then reads.
-bool OpenNewEventForm(QWidget* owner, QDate day, QDateTime now,
-                      std::vector<CalendarSource>& sources, EventsService& events);
+// The dialog for day; the path of the item it wrote, empty when it wrote none. A calendar it
+// made is read at once; the new item is for the caller to show.
+QString OpenNewEventForm(QWidget* owner, QDate day, QDateTime now,
+                         std::vector<CalendarSource>& sources, EventsService& events);
 
 } // namespace tavrene

@@ -8,7 +8,7 @@
 #include "app/HelpLauncher.h"
 #include "app/MainMenu.h"
 #include "app/MonthNavigator.h"
-#include "app/NewEventCommand.h"
+#include "app/EventCommands.h"
 #include "app/PageZoom.h"
 #include "app/TSettingForm.h"
 #include "app/TVersionForm.h"
@@ -73,6 +73,7 @@ TTavreneForm::TTavreneForm(StartupEnvironment environment)
         new PrintController(this, printState_, settings_.preview, [this] { return pageSource(); });
     export_ = new ExportCommand(this);
     events_ = new EventsService(this);
+    createEventCommands();
     connectHandlers();
 }
 
@@ -148,16 +149,8 @@ void TTavreneForm::connectHandlers() {
     connect(menu_.MMFIexit, &QAction::triggered, this, &QWidget::close);
     connect(menu_.MMVIdays, &QAction::triggered, this, &TTavreneForm::OpenDaysForm);
     connect(menu_.MMOIsetting, &QAction::triggered, this, &TTavreneForm::OpenSettingForm);
-    connect(menu_.MMEInew, &QAction::triggered, this, [this] { OpenEventForm(focusedDay()); });
-    connect(pageCursor_, &PageCursor::dayChosen, this,
-            [this](int day) { OpenEventForm(QDate(shownYear(), shownMonth(), day)); });
-    connect(PNTBmain, &PagePaintBox::doubleClicked, this, [this](QPoint at) {
-        const int day = EmptyDayPartAt(pageSource(), gridTop_, at.x(), at.y(),
-                                       EventMetricsAtZoom(settings_.Zoom));
-        if (day != 0) {
-            OpenEventForm(QDate(shownYear(), shownMonth(), day));
-        }
-    });
+    connect(pageCursor_, &PageCursor::dayChosen, eventCommands_, &EventCommands::chooseDay);
+    connect(PNTBmain, &PagePaintBox::doubleClicked, eventCommands_, &EventCommands::doubleClick);
     connect(menu_.MMOIcalendars, &QAction::triggered, this, [this] {
         RunReportingMemory(this, [this] {
             OpenCalendarsForm(this, settings_.calendars, *events_, calendarPickers_);
@@ -391,12 +384,13 @@ QDate TTavreneForm::focusedDay() const {
     return todayDate_;
 }
 
-void TTavreneForm::OpenEventForm(QDate day) {
-    HideHoverTip();
-    RunReportingMemory(this, [&] {
-        OpenNewEventForm(this, day, QDateTime(todayDate_, QTime::currentTime()),
-                         settings_.calendars, *events_);
-    });
+void TTavreneForm::createEventCommands() {
+    eventCommands_ = new EventCommands(
+        {this, PNTBmain, pageCursor_, menu_.MMEInew, menu_.MMEIundo, menu_.MMEIredo, events_,
+         &settings_.calendars, [this] { return pageSource(); }, [this] { return gridTop_; },
+         [this] { return settings_.Zoom; }, [this] { return focusedDay(); },
+         [this] { return todayDate_; }, [this] { HideHoverTip(); }},
+        this);
 }
 
 void TTavreneForm::OpenSettingForm() {

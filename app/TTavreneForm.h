@@ -24,6 +24,7 @@ class QScrollArea;
 
 namespace tavrene {
 
+class EventCommands;
 class EventsService;
 class ExportCommand;
 class HelpLauncher;
@@ -82,6 +83,7 @@ class TTavreneForm : public QMainWindow {
     PageCursor* pageCursor() const { return pageCursor_; }
     QString settingsFilePath() const { return settingsLocation_.path; }
     EventsService& eventsService() { return *events_; }
+    EventCommands& eventCommands() { return *eventCommands_; }
     // The calendars dialog's file dialogs and khal's configuration; tests replace them.
     void setCalendarPickers(CalendarPickers pickers) { calendarPickers_ = std::move(pickers); }
 
@@ -111,8 +113,8 @@ class TTavreneForm : public QMainWindow {
     void HideHoverTip();
     void OpenDaysForm();
     void OpenSettingForm();
-    // 「予定の作成」 for a day; the page shows what it wrote once the service has read it.
-    void OpenEventForm(QDate day);
+    // The 予定 menu, and the page's double clicks, Enter and drags on the user's events.
+    void createEventCommands();
     // The page's current day while the page has the keyboard, else today.
     QDate focusedDay() const;
     void FormClose();
@@ -151,6 +153,7 @@ class TTavreneForm : public QMainWindow {
     PrintController* print_ = nullptr;
     ExportCommand* export_ = nullptr;
     EventsService* events_ = nullptr;
+    EventCommands* eventCommands_ = nullptr;
     CalendarPickers calendarPickers_;
     HoverTip* hoverTip_ = nullptr;
     TDaysForm* daysForm_ = nullptr;

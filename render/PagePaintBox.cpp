@@ -46,6 +46,10 @@ void PagePaintBox::paintEvent(QPaintEvent* event) {
     if (focusBox_) {
         DrawFocusFrame(painter, pageToWidget(*focusBox_), palette().color(QPalette::Highlight));
     }
+    if (dropBox_) {
+        // The same frame, in the link colour: it must not read as the keyboard's day.
+        DrawFocusFrame(painter, pageToWidget(*dropBox_), palette().color(QPalette::Link));
+    }
 }
 
 QRect PagePaintBox::pageToWidget(const LayoutBox& box) const {
@@ -57,16 +61,24 @@ QRect PagePaintBox::pageToWidget(const LayoutBox& box) const {
 }
 
 void PagePaintBox::setFocusBox(std::optional<LayoutBox> box) {
-    if (box.has_value() == focusBox_.has_value() &&
-        (!box || pageToWidget(*box) == pageToWidget(*focusBox_))) {
+    setFrameBox(focusBox_, box);
+}
+
+void PagePaintBox::setDropBox(std::optional<LayoutBox> box) {
+    setFrameBox(dropBox_, box);
+}
+
+void PagePaintBox::setFrameBox(std::optional<LayoutBox>& frame, std::optional<LayoutBox> box) {
+    if (box.has_value() == frame.has_value() &&
+        (!box || pageToWidget(*box) == pageToWidget(*frame))) {
         return;
     }
-    if (focusBox_) {
-        update(pageToWidget(*focusBox_));
+    if (frame) {
+        update(pageToWidget(*frame));
     }
-    focusBox_ = box;
-    if (focusBox_) {
-        update(pageToWidget(*focusBox_));
+    frame = box;
+    if (frame) {
+        update(pageToWidget(*frame));
     }
 }
 

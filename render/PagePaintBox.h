@@ -29,6 +29,10 @@ class PagePaintBox : public QWidget {
     void setFocusBox(std::optional<LayoutBox> box);
     std::optional<LayoutBox> focusBox() const { return focusBox_; }
 
+    // The day an event being dragged would land on, framed over the page; none while no
+    // event is dragged.
+    void setDropBox(std::optional<LayoutBox> box);
+
     // Takes the size of the page at the zoom (a percentage of the page's own size).
     void setZoom(int percent);
     int zoom() const { return zoom_; }
@@ -58,7 +62,10 @@ class PagePaintBox : public QWidget {
 
   private:
     const QImage* page_;
+    void setFrameBox(std::optional<LayoutBox>& frame, std::optional<LayoutBox> box);
+
     std::optional<LayoutBox> focusBox_;
+    std::optional<LayoutBox> dropBox_;
     int zoom_ = 100;
 };
 

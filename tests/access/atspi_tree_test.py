@@ -8,7 +8,9 @@ year and month spin buttons, the arrows, the page's table with today's cell and 
 headers, and a holiday's cell after November 2026 was typed into the year and month fields, as
 a screen reader user would. It then changes the month from the page (keys, the wheel, the 表示
 menu) and listens for what a screen reader hears: the table's new name and the focus on a day
-of the new month. Last, the day-count dialog's date fields are read as spin buttons.
+of the new month. Then the day-count dialog's date fields are read as spin buttons, and 日を探す's
+controls. Last, a day's events are opened from the keyboard (its list, then the event dialog),
+every control named, and after an edit the day's cell is heard with its new name.
 The tree as read is printed and written to the file given as the second argument.
 
 Usage: atspi_tree_test.py PROGRAM TREE_FILE
@@ -92,13 +94,28 @@ def start_program(program, folder, env):
                       f"DTSTART:20261103T{start}\r\nDTEND:20261103T{end}\r\n"
                       f"SUMMARY:{summary}\r\nEND:VEVENT\r\n")
         ics.write("END:VCALENDAR\r\n")
+    # A vdir calendar, which may be written, with a meeting on the day after today (before it
+    # at the month's end): today's cell reads as without events.
+    work = os.path.join(folder, "work")
+    os.mkdir(work)
+    with open(os.path.join(work, "meeting.ics"), "w", encoding="utf-8") as ics:
+        day = meeting_day(datetime.date.today()).strftime("%Y%m%d")
+        ics.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n"
+                  f"UID:meeting\r\nDTSTAMP:20261101T000000Z\r\nDTSTART:{day}T150000\r\n"
+                  f"DTEND:{day}T160000\r\nSUMMARY:打ち合わせ\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
     with open(os.path.join(app_dir, "Tavrene.ini"), "w", encoding="utf-8") as settings:
         settings.write("[Option]\nYrmn=1\nEto=1\nRokuyo=1\nSekki=1\n")
-        settings.write(f"[Calendars]\nCount=1\nPath1={calendar}\nShown1=1\n")
+        settings.write(f"[Calendars]\nCount=2\nPath1={calendar}\nShown1=1\n"
+                       f"Path2={work}\nShown2=1\n")
     program_env = dict(env)
     program_env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
     with open(os.path.join(folder, "program.log"), "w") as log:
         return subprocess.Popen([copy], env=program_env, stdout=subprocess.DEVNULL, stderr=log)
+
+
+def meeting_day(today):
+    following = today + datetime.timedelta(days=1)
+    return following if following.month == today.month else today - datetime.timedelta(days=1)
 
 
 def children(node):
@@ -428,6 +445,83 @@ def check_find_days(app, program, env, today, tree_lines):
     do_action(close[0], "press")
 
 
+def check_event_editing(app, env, today, folder, tree_lines):
+    """The day's list and the event dialog from the keyboard, every control named; after an edit
+    the day's cell is heard with its new name."""
+    import pyatspi
+    page = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE)[0]
+    listener = Listener()
+    day = meeting_day(today)
+    scroll_box = find_all(app, lambda n: n.name == "カレンダー")[0]
+    scroll_box.queryComponent().grabFocus()
+    wait_for("the page's keyboard", lambda: scroll_box.getState().contains(pyatspi.STATE_FOCUSED))
+    xdotool(env, "key", "Home")
+    wait_for("today's table", lambda: page.name.startswith(f"{today.year}年 {today.month}月 "))
+    xdotool(env, "key", "Right" if day > today else "Left")
+    listener.wait("the focus on the meeting's day",
+                  lambda kind, detail, role, name: kind.startswith("object:state-changed:focused")
+                  and detail == 1 and role == "table cell" and "打ち合わせ" in name)
+    xdotool(env, "key", "Return")
+    title = f"{day.month}月{day.day}日の予定"
+
+    def window(name):
+        frames = [n for n in children(app) if n is not None and n.name == name]
+        return frames[0] if frames else None
+
+    day_list = wait_for("the window " + title, lambda: window(title))
+    controls = (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_COMBO_BOX,
+                pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_LIST, pyatspi.ROLE_TEXT,
+                pyatspi.ROLE_ENTRY)
+
+    def named_controls(dialog, what):
+        found = find_all(dialog, lambda n: n.getRole() in controls and not (
+            n.getRole() == pyatspi.ROLE_LIST and n.parent.getRole() == pyatspi.ROLE_COMBO_BOX))
+        unnamed = [n.getRoleName() for n in found if not n.name]
+        expect(not unnamed, f"unnamed controls in {what}: {unnamed!r}")
+        return found
+
+    found = named_controls(day_list, title)
+    lists = [n for n in found if n.getRole() == pyatspi.ROLE_LIST]
+    expect(len(lists) == 1 and lists[0].name == "予定の一覧", "the day's list: " +
+           repr([n.name for n in lists]))
+    rows = [child.name for child in children(lists[0])]
+    expect(len(rows) == 1 and "15:00" in rows[0] and "打ち合わせ" in rows[0],
+           "the day's rows: " + repr(rows))
+    tree_lines.append("")
+    tree_lines.append(f"{title}:")
+    describe(day_list, 0, tree_lines)
+
+    def button(dialog, prefix):
+        buttons = [n for n in find_all(dialog, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+                   if n.name.startswith(prefix)]
+        expect(len(buttons) == 1, f"no button {prefix}")
+        return buttons[0]
+
+    do_action(button(day_list, "編集"), "press")
+    editor = wait_for("the window 予定の編集", lambda: window("予定の編集"))
+    found = named_controls(editor, "予定の編集")
+    summaries = [n for n in found if n.name == "件名"]
+    expect(len(summaries) == 1, "no field 件名: " + repr([n.name for n in found]))
+    expect(summaries[0].queryText().getText(0, -1) == "打ち合わせ", "件名 does not show the event")
+    tree_lines.append("")
+    tree_lines.append("予定の編集:")
+    describe(editor, 0, tree_lines)
+    summaries[0].queryEditableText().setTextContents("定例会")
+    listener.heard.clear()
+    do_action(button(editor, "OK"), "press")
+    listener.wait("the day's cell with its new name",
+                  lambda kind, detail, role, name: role == "table cell" and "定例会" in name)
+    with open(os.path.join(folder, "work", "meeting.ics"), encoding="utf-8") as item:
+        expect("SUMMARY:定例会" in item.read(), "the item does not hold the new title")
+    wait_for("the list's new row", lambda: any(
+        "定例会" in child.name for child in children(lists[0])))
+    tree_lines.append("Heard after the edit:")
+    for kind, detail, role, name in listener.heard:
+        if role == "table cell" and "定例会" in name:
+            tree_lines.append(f"  {kind} [{role}] {name!r}")
+    do_action(button(day_list, "閉じる"), "press")
+
+
 def main():
     program, tree_file = sys.argv[1], sys.argv[2]
     if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
@@ -466,6 +560,7 @@ def main():
             check_month_changes(app, processes[-1], env, today, year_edit, lines)
             check_day_count(app, lines)
             check_find_days(app, program, env, today, lines)
+            check_event_editing(app, env, today, folder, lines)
             text = "\n".join(lines) + "\n"
             sys.stdout.write(text)
             with open(tree_file, "w", encoding="utf-8") as out:
