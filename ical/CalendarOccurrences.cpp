@@ -16,7 +16,8 @@ constexpr std::int64_t kZoneMargin = 2 * kSecondsPerDay;
 
 // On the page an all-day event ends before midnight; in the month it starts, an event without
 // length at midnight counts.
-Occurrence ShownOccurrence(const AxisInstance& instance, std::uint32_t calendar) {
+Occurrence ShownOccurrence(const AxisInstance& instance, std::uint32_t calendar,
+                           std::uint32_t series) {
     Occurrence occurrence;
     occurrence.allDay = instance.kind == TimeKind::Date;
     if (instance.kind == TimeKind::Zoned) {
@@ -29,6 +30,8 @@ Occurrence ShownOccurrence(const AxisInstance& instance, std::uint32_t calendar)
         occurrence.end = instance.end;
     }
     occurrence.calendar = calendar;
+    occurrence.series = series;
+    occurrence.instanceKey = instance.key;
     occurrence.summary = instance.texts->summary;
     occurrence.location = instance.texts->location;
     return occurrence;
@@ -73,7 +76,8 @@ std::vector<Occurrence> OccurrencesInDays(const std::vector<UserCalendar>& calen
                 }
             }
             for (const AxisInstance& instance : instances) {
-                Occurrence occurrence = ShownOccurrence(instance, static_cast<std::uint32_t>(c));
+                Occurrence occurrence = ShownOccurrence(instance, static_cast<std::uint32_t>(c),
+                                                        static_cast<std::uint32_t>(s));
                 if (TouchesDays(occurrence, firstDay, lastDay)) {
                     occurrences.push_back(std::move(occurrence));
                 }

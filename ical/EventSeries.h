@@ -64,6 +64,12 @@ struct EventSeries {
     std::string uid;
     bool hasMaster = false; // false: overrides whose series is not in the calendar
     bool cancelled = false; // the whole series
+    // A master or override of the UID came from another file as well (a copy, or an override
+    // kept apart from its series): no one item holds the whole event.
+    bool spread = false;
+    // Index into EventStore::files of the file its master came from (without a master: its
+    // first override's). Beside the flags, where the padding before master costs nothing.
+    std::uint32_t file = 0;
     EventInstance master;
     std::vector<StoredRule> rules;
     std::vector<EventInstance>
