@@ -88,6 +88,10 @@ struct EventSeries {
 
 inline constexpr int kCountMarkSpacing = 256;
 
+// How many events the series counts for in a calendar's count: one for a master that is not
+// cancelled, each override that is not for one without (none for an emptied series).
+int CountedEvents(const EventSeries& series);
+
 // Seconds on the axis the series is compared on: UTC for Zoned, wall-clock for Floating and
 // Date. A floating or date value on a zoned series is read in the series's zone.
 std::int64_t InstanceKey(const icaltimetype& time, const EventInstance& master);

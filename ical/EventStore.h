@@ -21,6 +21,9 @@ struct EventStore {
     // The full paths of the files read, in reading order (for a calendar read from text, its
     // name): EventSeries::file indexes it.
     std::vector<std::string> files;
+    // The zones of items read again on their own after the calendar (CalendarWithItem), which
+    // the series they gave point into.
+    std::vector<std::shared_ptr<const ZoneSet>> itemZones;
 
     // The series (by index) whose expansion stopped at a limit in a span asked for so far;
     // spans are expanded on several threads.

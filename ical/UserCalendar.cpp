@@ -137,13 +137,7 @@ class CalendarBuilder {
     void finish(UserCalendar& calendar, std::optional<std::uint32_t> color, std::size_t position) {
         joinOverrides();
         for (const EventSeries& series : store_->series) {
-            if (series.hasMaster) {
-                calendar.eventCount += series.cancelled ? 0 : 1;
-                continue;
-            }
-            for (const EventOverride& instance : series.overrides) {
-                calendar.eventCount += instance.cancelled ? 0 : 1;
-            }
+            calendar.eventCount += CountedEvents(series);
         }
         calendar.skippedEvents = skippedEvents_;
         if (options_.alarmsFromUtc) {
@@ -336,6 +330,7 @@ UserCalendar CopiedCalendar(const UserCalendar& calendar) {
     store->zones = calendar.events->zones;
     store->series = calendar.events->series;
     store->files = calendar.events->files;
+    store->itemZones = calendar.events->itemZones;
     copy.events = std::move(store);
     return copy;
 }
