@@ -1,10 +1,16 @@
 #include "events/EventsService.h"
 
+#include "ical/CalendarFileText.h"
+#include "ical/ItemReread.h"
+#include "ical/VdirItem.h"
+
 #include <QDeadlineTimer>
 #include <QFileSystemWatcher>
 #include <QThread>
 #include <QTimer>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace tavrene {
@@ -24,6 +30,40 @@ std::vector<int> MonthsAStepAway(int shownIndex) {
     if (shownIndex < 0)
         return {};
     return {shownIndex, shownIndex + 1, shownIndex - 1, shownIndex + 12, shownIndex - 12};
+}
+
+// The item's text as a full read would take it; empty when the item is gone, nothing when it
+// is there but unreadable or empty (a full read counts it as unreadable).
+std::optional<std::string> ItemTextOf(const std::string& itemPath) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(itemPath, error).type() ==
+        std::filesystem::file_type::not_found)
+        return std::string();
+    FileText text = ReadCalendarFileText(itemPath);
+    if (text.problem != FileProblem::None || text.bytes.empty())
+        return std::nullopt;
+    return std::move(text.bytes);
+}
+
+// Whether a full read of the calendar would read the item: the calendar's own file, or an item
+// of its folder.
+bool IsItemOf(const std::string& calendarPath, const std::string& itemPath) {
+    const std::filesystem::path item(itemPath);
+    return itemPath == calendarPath || (item.parent_path() == std::filesystem::path(calendarPath) &&
+                                        IsItemFileName(item.filename().string()));
+}
+
+// The one calendar of the list at path; null when none or several are.
+template <typename Calendars> auto* CalendarAt(Calendars& calendars, const std::string& path) {
+    decltype(&calendars[0]) found = nullptr;
+    for (auto& calendar : calendars) {
+        if (calendar.path == path) {
+            if (found != nullptr)
+                return decltype(found)(nullptr);
+            found = &calendar;
+        }
+    }
+    return found;
 }
 
 bool IsAStepAway(int index, int shownIndex) {
@@ -119,6 +159,53 @@ void EventsService::accept(const EventsResultPtr& result) {
     keepNearShownMonth();
     if (pageChanges)
         emit changed();
+}
+
+void EventsService::itemWritten(const std::string& calendarPath, const std::string& itemPath) {
+    if (!swapItem(calendarPath, itemPath))
+        requestRead();
+}
+
+bool EventsService::swapItem(const std::string& calendarPath, const std::string& itemPath) {
+    // The reminder service keeps only events with alarms ahead: it reads everything.
+    if (!state_ || !state_->shown || alarmLookBack_ || !IsItemOf(calendarPath, itemPath))
+        return false;
+    const UserCalendar* shownCalendar = CalendarAt(*state_->shown, calendarPath);
+    const std::optional<std::string> text = ItemTextOf(itemPath);
+    if (shownCalendar == nullptr || !text)
+        return false;
+    ReadOptions options;
+    options.windowsZones = WindowsZoneToIana;
+    std::optional<RereadCalendar> change =
+        CalendarWithItem(*shownCalendar, itemPath, *text, options);
+    if (!change)
+        return false;
+    const auto calendarIndex = static_cast<std::uint32_t>(shownCalendar - state_->shown->data());
+    // A new state beside the old one: a print job or a dialog may still hold the old.
+    auto state = std::make_shared<CalendarsState>(*state_);
+    auto shown = std::make_shared<ShownCalendars>(*state_->shown);
+    (*shown)[calendarIndex] = change->calendar;
+    state->shown = shown;
+    for (SourceState& source : state->sources) {
+        if (UserCalendar* read = CalendarAt(source.calendars, calendarPath);
+            read != nullptr && read->events == shownCalendar->events)
+            *read = change->calendar;
+    }
+    for (auto& [index, month] : months_) {
+        month = std::make_shared<PageEvents>(MonthWithItem(*month, shown, calendarIndex, *change));
+    }
+    state_ = std::move(state);
+    // Months asked of the events thread before are of the old calendars: dropped when they come.
+    pending_.clear();
+    generation_ = ++control_->latest;
+    if (awaitedRead_ != 0) {
+        // A read that began before the write may not have seen it: a new one in its place.
+        requestRead();
+    } else {
+        requestNeighbours();
+    }
+    emit changed();
+    return true;
 }
 
 void EventsService::watch(const QStringList& paths) {

@@ -35,6 +35,11 @@ class EventsService : public QObject {
     const std::vector<CalendarSource>& sources() const { return sources_; }
     // Reads the same sources anew, as after a change of their files.
     void readAgain() { requestRead(); }
+    // The window wrote, replaced or removed the item at itemPath of the calendar at
+    // calendarPath: that file alone is read again here and now and the months kept are changed
+    // where its events were, so that the edit shows at once. Reads everything anew instead when
+    // the item cannot be swapped in alone (see CalendarWithItem) or the calendar is not shown.
+    void itemWritten(const std::string& calendarPath, const std::string& itemPath);
     // From the next read on, keeps only the events whose alarms may fire from lookBackSeconds
     // before the read on: the reminder service's calendars, without the months of the page.
     void keepOnlyAlarms(std::int64_t lookBackSeconds) { alarmLookBack_ = lookBackSeconds; }
@@ -67,6 +72,7 @@ class EventsService : public QObject {
     void accept(const EventsResultPtr& result);
     void watch(const QStringList& paths);
     void keepNearShownMonth();
+    bool swapItem(const std::string& calendarPath, const std::string& itemPath);
 
     std::vector<CalendarSource> sources_;
     std::shared_ptr<EventsControl> control_;

@@ -128,8 +128,8 @@ void AddAbsolute(const EventSeries& series, std::uint32_t calendar, MomentCollec
     const auto add = [&](const EventInstance& instance, std::int64_t occurrence) {
         const std::int64_t start = InstanceKey(instance.start, instance);
         const std::int64_t end = AxisEnd(instance.start, instance.kind, instance.length, start);
-        collector.add(AxisInstance{start, end, instance.kind, &instance}, occurrence, series.uid,
-                      calendar, true);
+        collector.add(AxisInstance{start, end, instance.kind, &instance, occurrence}, occurrence,
+                      series.uid, calendar, true);
     };
     if (series.hasMaster && !series.cancelled) {
         add(series.master, InstanceKey(series.master.start, series.master));

@@ -44,4 +44,11 @@ std::vector<Occurrence> OccurrencesInDays(const std::vector<UserCalendar>& calen
                                           const ExpansionLimits& limits = {},
                                           ExpansionReport* report = nullptr);
 
+// The occurrences of the series firstSeries and after of one calendar touching the days, in
+// no order: what OccurrencesInDays gives of them.
+std::vector<Occurrence> SeriesOccurrencesInDays(const std::vector<UserCalendar>& calendars,
+                                                std::uint32_t calendar, std::size_t firstSeries,
+                                                std::int64_t firstDay, std::int64_t lastDay,
+                                                const ExpansionLimits& limits = {});
+
 } // namespace tavrene

@@ -1,6 +1,7 @@
 #include "ical/EventChanges.h"
 
 #include "ical/Occurrence.h"
+#include "ical/RuleChoice.h"
 
 #include <libical/ical.h>
 
@@ -225,9 +226,13 @@ void ApplyRepeat(EventLines& event, const RepeatRule& repeat, bool hasOverrides,
         return Refuse(outcome, ItemRefusal::BadEdit, "a repeat that is not whole");
     }
     const std::vector<std::size_t> rules = event.own("RRULE");
-    const bool same = rule.empty() ? rules.empty() && event.own("RDATE").empty()
-                                   : rules.size() == 1 && event.first("RRULE")->value == rule &&
-                                         event.own("RDATE").empty();
+    const std::optional<ItemTime> start = TimeOf(event.first("DTSTART"));
+    // The rule as another program wrote it, its parts in another order, is the same rule.
+    const bool same =
+        rule.empty() ? rules.empty() && event.own("RDATE").empty()
+                     : rules.size() == 1 &&
+                           SameRule(event.first("RRULE")->value, rule, start ? start->day : 0) &&
+                           event.own("RDATE").empty();
     if (same) {
         return;
     }

@@ -53,6 +53,17 @@ std::int64_t ZonedSeconds(icaltimetype time, const icaltimezone* zone) {
     return wall - offsetBefore;
 }
 
+int CountedEvents(const EventSeries& series) {
+    if (series.hasMaster) {
+        return series.cancelled ? 0 : 1;
+    }
+    int count = 0;
+    for (const EventOverride& instance : series.overrides) {
+        count += instance.cancelled ? 0 : 1;
+    }
+    return count;
+}
+
 std::int64_t InstanceKey(const icaltimetype& time, const EventInstance& master) {
     if (master.kind != TimeKind::Zoned) {
         // A date-time id on an all-day series names its date.

@@ -64,6 +64,12 @@ struct EventSeries {
     std::string uid;
     bool hasMaster = false; // false: overrides whose series is not in the calendar
     bool cancelled = false; // the whole series
+    // A master or override of the UID came from another file as well (a copy, or an override
+    // kept apart from its series): no one item holds the whole event.
+    bool spread = false;
+    // Index into EventStore::files of the file its master came from (without a master: its
+    // first override's). Beside the flags, where the padding before master costs nothing.
+    std::uint32_t file = 0;
     EventInstance master;
     std::vector<StoredRule> rules;
     std::vector<EventInstance>
@@ -81,6 +87,10 @@ struct EventSeries {
 };
 
 inline constexpr int kCountMarkSpacing = 256;
+
+// How many events the series counts for in a calendar's count: one for a master that is not
+// cancelled, each override that is not for one without (none for an emptied series).
+int CountedEvents(const EventSeries& series);
 
 // Seconds on the axis the series is compared on: UTC for Zoned, wall-clock for Floating and
 // Date. A floating or date value on a zoned series is read in the series's zone.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace tavrene {
@@ -17,6 +18,12 @@ struct EventStore {
     // First: the series point into it. Shared, so that a copy of the series may keep it.
     std::shared_ptr<ZoneSet> zones = std::make_shared<ZoneSet>();
     std::vector<EventSeries> series;
+    // The full paths of the files read, in reading order (for a calendar read from text, its
+    // name): EventSeries::file indexes it.
+    std::vector<std::string> files;
+    // The zones of items read again on their own after the calendar (CalendarWithItem), which
+    // the series they gave point into.
+    std::vector<std::shared_ptr<const ZoneSet>> itemZones;
 
     // The series (by index) whose expansion stopped at a limit in a span asked for so far;
     // spans are expanded on several threads.

@@ -1,7 +1,7 @@
 #include "ical/ItemPatch.h"
 
-#include "ical/CalendarParser.h"
 #include "ical/EventChanges.h"
+#include "ical/OpenedItem.h"
 #include "ical/SeriesInstances.h"
 #include "ical/ZoneLines.h"
 
@@ -13,15 +13,7 @@ namespace tavrene {
 namespace {
 
 using Lines = std::vector<ContentLine>;
-
-// The item as lines, and as libical reads it for its zones.
-struct Item {
-    std::string_view text;
-    ItemText lines;
-    std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)> calendar{nullptr,
-                                                                           icalcomponent_free};
-    std::unique_ptr<ItemZones> zones; // after calendar: freed before it
-};
+using Item = OpenedItem;
 
 PatchResult Refused(ItemRefusal refusal, std::string detail) {
     PatchResult result;
@@ -29,36 +21,8 @@ PatchResult Refused(ItemRefusal refusal, std::string detail) {
     return result;
 }
 
-std::optional<PatchResult> Open(std::string_view text, Item& item) {
-    if (const ItemVerdict verdict = CheckEditable(text); !verdict.ok()) {
-        return PatchResult{verdict, {}, false, false, {}};
-    }
-    item.text = text;
-    item.lines = ReadItemText(text);
-    item.calendar.reset(ParseCalendarText(std::string(text)).root);
-    item.zones = std::make_unique<ItemZones>(item.calendar.get());
-    return std::nullopt;
-}
-
-std::vector<const ItemComponent*> EventsOf(const ItemText& item, const std::string& uid) {
-    std::vector<const ItemComponent*> events;
-    for (const ItemComponent& child : item.root.children) {
-        if (child.name == "VEVENT" && FirstValue(item, child, "UID") == uid) {
-            events.push_back(&child);
-        }
-    }
-    return events;
-}
-
-EventLines SliceOf(const ItemText& item, const ItemComponent& component) {
-    return EventLines(Lines(item.lines.begin() + std::ptrdiff_t(component.begin),
-                            item.lines.begin() + std::ptrdiff_t(component.end + 1)),
-                      item.lineBreak);
-}
-
-std::optional<ItemTime> TimeOf(const EventLines& event, std::string_view name) {
-    const ContentLine* line = event.first(name);
-    return line != nullptr ? ReadItemTime(line->value, ParameterOf(*line, "TZID")) : std::nullopt;
+PatchResult Refused(ItemVerdict verdict) {
+    return Refused(verdict.refusal, std::move(verdict.detail));
 }
 
 std::string KeyOf(const EventLines& event) {
@@ -66,10 +30,6 @@ std::string KeyOf(const EventLines& event) {
     const ContentLine* rid = event.first("RECURRENCE-ID");
     return EventKey(uid != nullptr ? uid->value : "",
                     rid != nullptr ? rid->params + ":" + rid->value : "");
-}
-
-bool Recurs(const EventLines& event) {
-    return !event.own("RRULE").empty() || !event.own("RDATE").empty();
 }
 
 struct Splice {
@@ -87,59 +47,6 @@ void Replace(Patch& patch, const ItemComponent& component, const EventLines& eve
              ComponentChange change) {
     patch.splices.push_back({component.begin, component.end + 1 - component.begin, event.lines()});
     patch.changes.push_back(std::move(change));
-}
-
-// The override an occurrence at rid (in DTSTART's form) gets: the master without its
-// recurrence, at the occurrence's time, with a RECURRENCE-ID in DTSTART's form.
-std::optional<EventLines> OverrideOf(const EventLines& master, const ItemTime& rid,
-                                     ItemZones& zones) {
-    EventLines event = master;
-    for (const char* name : {"RRULE", "RDATE", "EXDATE", "EXRULE"}) {
-        event.remove(name);
-    }
-    const std::optional<ItemTime> start = TimeOf(master, "DTSTART");
-    const ContentLine* startLine = master.first("DTSTART");
-    const std::string& lineBreak = master.lineBreak();
-    event.set(MakeLine("DTSTART", ParamsWithout(*startLine, {"TZID", "VALUE"}) + TimeParams(rid),
-                       ValueText(rid), lineBreak));
-    if (const ContentLine* endLine = master.first("DTEND")) {
-        const std::optional<ItemTime> end = TimeOf(master, "DTEND");
-        const std::optional<ItemTime> moved =
-            end ? MovedInstance(*end, *start, rid, zones) : std::nullopt;
-        const std::optional<ItemTime> written = moved ? zones.inFormOf(*moved, *end) : moved;
-        if (!written) {
-            return std::nullopt;
-        }
-        event.set(MakeLine("DTEND",
-                           ParamsWithout(*endLine, {"TZID", "VALUE"}) + TimeParams(*written),
-                           ValueText(*written), lineBreak));
-    }
-    event.insertAfter("DTSTART",
-                      MakeLine("RECURRENCE-ID", TimeParams(rid), ValueText(rid), lineBreak));
-    return event;
-}
-
-// The override of the occurrence at rid (in DTSTART's form), if there is one.
-const ItemComponent* OverrideAt(const Item& item, const std::vector<const ItemComponent*>& events,
-                                const ItemTime& rid) {
-    for (const ItemComponent* event : events) {
-        const std::optional<ItemTime> id = TimeOf(SliceOf(item.lines, *event), "RECURRENCE-ID");
-        const std::optional<ItemTime> seen = id ? item.zones->inFormOf(*id, rid) : std::nullopt;
-        if (seen && SameTime(*seen, rid)) {
-            return event;
-        }
-    }
-    return nullptr;
-}
-
-const ItemComponent* MasterOf(const std::vector<const ItemComponent*>& events,
-                              const ItemText& item) {
-    for (const ItemComponent* event : events) {
-        if (PropertiesNamed(item, *event, "RECURRENCE-ID").empty()) {
-            return event;
-        }
-    }
-    return nullptr;
 }
 
 void ApplyEdit(EventLines& event, const EventEdit& edit, ItemZones& zones, bool hasOverrides,
@@ -277,65 +184,16 @@ std::optional<PatchResult> MoveOverrides(const Item& item,
     return std::nullopt;
 }
 
-// The item opened at a series: the VEVENTs of the UID and their master; a refusal when the
-// text is not an editable item or holds no master of that UID.
-struct OpenedSeries {
-    std::vector<const ItemComponent*> events;
-    const ItemComponent* master = nullptr;
-};
-
-std::optional<PatchResult> OpenSeries(std::string_view text, const std::string& uid, Item& item,
-                                      OpenedSeries& series) {
-    if (std::optional<PatchResult> refused = Open(text, item)) {
-        return refused;
-    }
-    series.events = EventsOf(item.lines, uid);
-    series.master = MasterOf(series.events, item.lines);
-    if (series.master == nullptr) {
-        return Refused(ItemRefusal::NoSuchEvent, uid);
-    }
-    return std::nullopt;
-}
-
-// An occurrence a target names: its time in DTSTART's form, whether the series' rule gives it,
-// and its override if it has one.
-struct FoundOccurrence {
-    ItemTime rid;
-    bool instance = false;
-    const ItemComponent* existing = nullptr;
-};
-
-// A refusal when the occurrence's zone is unknown or the series has no such occurrence (neither
-// its rule gives it nor an override stands for it).
-std::optional<PatchResult> FindOccurrence(Item& item, const OpenedSeries& opened,
-                                          const EventLines& master, const ItemTime& occurrence,
-                                          FoundOccurrence& found) {
-    const std::optional<ItemTime> rid =
-        item.zones->inFormOf(occurrence, *TimeOf(master, "DTSTART"));
-    if (!rid) {
-        return Refused(ItemRefusal::UnknownZone, "the occurrence's zone");
-    }
-    found.rid = *rid;
-    found.existing = OverrideAt(item, opened.events, *rid);
-    found.instance = Recurs(master) && IsInstanceOf(master, *rid, *item.zones);
-    if (!found.instance && found.existing == nullptr) {
-        return Refused(ItemRefusal::BadEdit, "no occurrence at " + ValueText(*rid));
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 PatchResult EditSeries(std::string_view text, const std::string& uid, const EventEdit& edit,
                        std::int64_t nowUtc) {
     Item item;
-    OpenedSeries opened;
-    if (std::optional<PatchResult> refused = OpenSeries(text, uid, item, opened)) {
-        return *refused;
+    if (ItemVerdict verdict = OpenItemSeries(text, uid, item); !verdict.ok()) {
+        return Refused(std::move(verdict));
     }
-    const std::vector<const ItemComponent*>& events = opened.events;
-    const ItemComponent* master = opened.master;
-    std::vector<const ItemComponent*> overrides = events;
+    const ItemComponent* master = item.master;
+    std::vector<const ItemComponent*> overrides = item.events;
     std::erase(overrides, master);
     EventLines event = SliceOf(item.lines, *master);
     const std::optional<ItemTime> oldStart = TimeOf(event, "DTSTART");
@@ -369,17 +227,15 @@ PatchResult EditOccurrence(std::string_view text, const ItemTarget& target, cons
         return Refused(ItemRefusal::BadEdit, "one occurrence has no repeat of its own");
     }
     Item item;
-    OpenedSeries opened;
-    if (std::optional<PatchResult> refused = OpenSeries(text, target.uid, item, opened)) {
-        return *refused;
+    if (ItemVerdict verdict = OpenItemSeries(text, target.uid, item); !verdict.ok()) {
+        return Refused(std::move(verdict));
     }
-    const std::vector<const ItemComponent*>& events = opened.events;
-    const ItemComponent* master = opened.master;
-    const EventLines masterLines = SliceOf(item.lines, *master);
+    const std::vector<const ItemComponent*>& events = item.events;
+    const EventLines masterLines = SliceOf(item.lines, *item.master);
     FoundOccurrence found;
-    if (std::optional<PatchResult> refused =
-            FindOccurrence(item, opened, masterLines, *target.occurrence, found)) {
-        return *refused;
+    if (ItemVerdict verdict = FindOccurrence(item, masterLines, *target.occurrence, found);
+        !verdict.ok()) {
+        return Refused(std::move(verdict));
     }
     const std::optional<ItemTime> rid = found.rid;
     const ItemComponent* existing = found.existing;
@@ -419,16 +275,15 @@ PatchResult DeleteOccurrence(std::string_view text, const ItemTarget& target, st
         return Refused(ItemRefusal::BadEdit, "no occurrence given");
     }
     Item item;
-    OpenedSeries opened;
-    if (std::optional<PatchResult> refused = OpenSeries(text, target.uid, item, opened)) {
-        return *refused;
+    if (ItemVerdict verdict = OpenItemSeries(text, target.uid, item); !verdict.ok()) {
+        return Refused(std::move(verdict));
     }
-    const ItemComponent* master = opened.master;
+    const ItemComponent* master = item.master;
     EventLines event = SliceOf(item.lines, *master);
     FoundOccurrence found;
-    if (std::optional<PatchResult> refused =
-            FindOccurrence(item, opened, event, *target.occurrence, found)) {
-        return *refused;
+    if (ItemVerdict verdict = FindOccurrence(item, event, *target.occurrence, found);
+        !verdict.ok()) {
+        return Refused(std::move(verdict));
     }
     const std::optional<ItemTime> rid = found.rid;
     const ItemComponent* existing = found.existing;

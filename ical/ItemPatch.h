@@ -48,8 +48,8 @@ struct EventEdit {
     // IANA name. A new start alone keeps the event's length.
     std::optional<ItemTime> start;
     std::optional<ItemTime> end;
-    std::optional<RepeatChoice> repeat; // the series only
-    std::optional<AlarmChoice> alarm;   // stands for all of the event's alarms
+    std::optional<RepeatRule> repeat; // the series only; a bare choice converts
+    std::optional<AlarmChoice> alarm; // stands for all of the event's alarms
 };
 
 struct ItemTarget {

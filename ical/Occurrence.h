@@ -17,7 +17,11 @@ struct Occurrence {
     std::int64_t end = 0;
     bool allDay = false;
     std::uint32_t calendar = 0; // index into the calendars the occurrence was expanded from
-    std::string summary;        // UTF-8, as written
+    // Index into its calendar's EventStore::series, and the instance's original start on the
+    // series's axis (AxisInstance::key): where an edit finds the event.
+    std::uint32_t series = UINT32_MAX;
+    std::int64_t instanceKey = 0;
+    std::string summary; // UTF-8, as written
     std::string location;
 };
 

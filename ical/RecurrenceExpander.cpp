@@ -121,20 +121,22 @@ class SeriesExpansion {
         }
         for (const EventOverride& instance : series_.overrides) {
             if (!instance.cancelled) {
-                AddAlone(instance.instance, shown_, out_);
+                AddAlone(instance, shown_, out_);
             }
         }
         return limited_;
     }
 
     // A single instance with its own times.
-    static void AddAlone(const EventInstance& instance, const AxisWindow& window,
+    static void AddAlone(const EventOverride& instead, const AxisWindow& window,
                          std::vector<AxisInstance>& out) {
+        const EventInstance& instance = instead.instance;
         const std::int64_t start = AxisOf(instance.start, instance.kind, instance.start.zone);
         const std::int64_t end = AxisEnd(instance.start, instance.kind, instance.length, start);
         if (Overlaps(start, end, WindowFrom(window, instance.kind),
                      WindowTo(window, instance.kind))) {
-            out.push_back(AxisInstance{start, end, instance.kind, &instance});
+            out.push_back(
+                AxisInstance{start, end, instance.kind, &instance, instead.recurrenceKey});
         }
     }
 
@@ -203,15 +205,18 @@ class SeriesExpansion {
         }
         const std::int64_t end = AxisEnd(time, instance.kind, instance.length, start);
         if (!Overlaps(start, end, WindowFrom(window_, instance.kind),
-                      WindowTo(window_, instance.kind)) ||
-            excluded(InstanceKey(time, master_), time)) {
+                      WindowTo(window_, instance.kind))) {
+            return true;
+        }
+        const std::int64_t key = InstanceKey(time, master_);
+        if (excluded(key, time)) {
             return true;
         }
         if (++kept_ > limits_.maxOccurrencesPerEvent) {
             limited_ = true;
             return false;
         }
-        out_.push_back(AxisInstance{start, end, instance.kind, &instance});
+        out_.push_back(AxisInstance{start, end, instance.kind, &instance, key});
         return true;
     }
 
@@ -386,7 +391,7 @@ bool ExpandSeries(const EventSeries& series, const AxisWindow& window,
     if (!series.hasMaster) {
         for (const EventOverride& instance : series.overrides) {
             if (!instance.cancelled) {
-                SeriesExpansion::AddAlone(instance.instance, window, out);
+                SeriesExpansion::AddAlone(instance, window, out);
             }
         }
         return false;

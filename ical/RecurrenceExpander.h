@@ -15,6 +15,10 @@ struct AxisInstance {
     std::int64_t end = 0;
     TimeKind kind = TimeKind::Floating;
     const EventInstance* texts = nullptr;
+    // The instance's original start on the series's axis (InstanceKey): an override's
+    // RECURRENCE-ID, not where it moved to; an instance a THISANDFUTURE override shifted keeps
+    // its own.
+    std::int64_t key = 0;
 };
 
 // A window on both axes: wall-clock seconds and UTC seconds wide enough for any local zone.

@@ -55,6 +55,7 @@ Revision RevisionOf(icalcomponent* vevent) {
 
 struct PendingOverride {
     std::string uid;
+    std::uint32_t file = 0;
     icaltimetype recurrenceId{};
     bool cancelled = false;
     bool thisAndFuture = false;
@@ -108,8 +109,11 @@ class CalendarBuilder {
     explicit CalendarBuilder(const ReadOptions& options)
         : store_(std::make_shared<EventStore>()), options_(options) {}
 
-    // false when the text holds no calendar at all, or one nested too deeply to be read.
-    bool addText(const std::string& text) {
+    // false when the text holds no calendar at all, or one nested too deeply to be read. path:
+    // the file it came from, where an edit of its events goes.
+    bool addText(const std::string& text, const std::string& path) {
+        file_ = static_cast<std::uint32_t>(store_->files.size());
+        store_->files.push_back(path);
         const Component root(ParseCalendarText(text).root);
         if (!root) {
             return false;
@@ -133,13 +137,7 @@ class CalendarBuilder {
     void finish(UserCalendar& calendar, std::optional<std::uint32_t> color, std::size_t position) {
         joinOverrides();
         for (const EventSeries& series : store_->series) {
-            if (series.hasMaster) {
-                calendar.eventCount += series.cancelled ? 0 : 1;
-                continue;
-            }
-            for (const EventOverride& instance : series.overrides) {
-                calendar.eventCount += instance.cancelled ? 0 : 1;
-            }
+            calendar.eventCount += CountedEvents(series);
         }
         calendar.skippedEvents = skippedEvents_;
         if (options_.alarmsFromUtc) {
@@ -204,7 +202,7 @@ class CalendarBuilder {
                 ++skippedEvents_;
                 return;
             }
-            pending_.push_back(PendingOverride{std::move(uid), id, IsCancelled(vevent),
+            pending_.push_back(PendingOverride{std::move(uid), file_, id, IsCancelled(vevent),
                                                RangesIntoFuture(idProperty), std::move(instance),
                                                RevisionOf(vevent)});
             return;
@@ -213,6 +211,7 @@ class CalendarBuilder {
         series.uid = uid;
         series.hasMaster = true;
         series.cancelled = IsCancelled(vevent);
+        series.file = file_;
         series.master = std::move(instance);
         ReadRecurrence(vevent, context, series);
         series.rulesEnd = RulesEnd(series, {}, &series.countMarks);
@@ -221,10 +220,13 @@ class CalendarBuilder {
             const auto [it, added] = byUid_.try_emplace(std::move(uid), store_->series.size());
             if (!added) {
                 // One master per UID: a newer copy replaces the series, an older one is dropped.
+                EventSeries& kept = store_->series[it->second];
+                const bool spread = kept.spread || kept.file != file_;
                 if (revisions_[it->second] <= revision) {
-                    store_->series[it->second] = std::move(series);
+                    kept = std::move(series);
                     revisions_[it->second] = revision;
                 }
+                kept.spread = spread;
                 return;
             }
         }
@@ -241,6 +243,7 @@ class CalendarBuilder {
             if (it == byUid_.end()) {
                 EventSeries orphan;
                 orphan.uid = pending.uid;
+                orphan.file = pending.file;
                 orphan.master = pending.instance;
                 if (!pending.uid.empty()) {
                     it = byUid_.emplace(pending.uid, store_->series.size()).first;
@@ -253,6 +256,7 @@ class CalendarBuilder {
                 }
             }
             EventSeries& series = store_->series[it->second];
+            series.spread = series.spread || series.file != pending.file;
             const std::int64_t key = InstanceKey(pending.recurrenceId, series.master);
             const auto [at, added] =
                 chosen.try_emplace({it->second, key}, series.overrides.size(), pending.revision);
@@ -273,6 +277,7 @@ class CalendarBuilder {
     std::unordered_map<std::string, std::size_t> byUid_;
     std::vector<Revision> revisions_; // of each master in store_->series, as it was read
     std::vector<PendingOverride> pending_;
+    std::uint32_t file_ = 0; // index of the file being read in store_->files
     std::string name_;
     std::optional<std::uint32_t> color_;
     int skippedEvents_ = 0;
@@ -304,7 +309,7 @@ UserCalendar ReadUserCalendar(const CalendarLocation& location, std::size_t posi
             break;
         }
         const FileText text = ReadCalendarFileText(file, maxBytes);
-        if (text.problem != FileProblem::None || !builder.addText(text.bytes)) {
+        if (text.problem != FileProblem::None || !builder.addText(text.bytes, file)) {
             ++calendar.unreadableFiles;
         }
     }
@@ -324,6 +329,8 @@ UserCalendar CopiedCalendar(const UserCalendar& calendar) {
     auto store = std::make_shared<EventStore>();
     store->zones = calendar.events->zones;
     store->series = calendar.events->series;
+    store->files = calendar.events->files;
+    store->itemZones = calendar.events->itemZones;
     copy.events = std::move(store);
     return copy;
 }
@@ -343,7 +350,7 @@ UserCalendar ReadUserCalendarText(const std::string& text, const std::string& na
     UserCalendar calendar;
     calendar.path = name;
     CalendarBuilder builder(options);
-    if (!builder.addText(text)) {
+    if (!builder.addText(text, name)) {
         ++calendar.unreadableFiles;
     }
     builder.finish(calendar, std::nullopt, 0);
