@@ -2,13 +2,13 @@
 
 #include "cli/AddEventCommand.h"
 #include "cli/LocalZoneName.h"
+#include "events/CalendarFolder.h"
 #include "events/EventsService.h"
 #include "ical/NewEventItem.h"
 #include "platform/ErrorMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -35,19 +35,6 @@ WritableCalendar Described(const CalendarSource& source, const CalendarsState* s
     return calendar;
 }
 
-// A small file of the calendar's, written whole, unless it already has one.
-bool WriteCalendarFile(const QString& path, const QByteArray& text, QString& error) {
-    if (QFileInfo::exists(path)) {
-        return true;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<WritableCalendar> WritableCalendars(const std::vector<CalendarSource>& sources,
@@ -62,20 +49,14 @@ std::vector<WritableCalendar> WritableCalendars(const std::vector<CalendarSource
 }
 
 QString DefaultCalendarFolder() {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return QDir::cleanPath(data + QStringLiteral("/calendars/予定"));
+    return CalendarsHome() + QStringLiteral("/予定");
 }
 
 std::optional<WritableCalendar> CreateDefaultCalendar(QWidget* owner, const QString& folder,
                                                       std::vector<CalendarSource>& sources) {
-    QString error;
-    const bool made =
-        QDir().mkpath(folder) &&
-        WriteCalendarFile(folder + QStringLiteral("/displayname"), QByteArray("予定"), error) &&
-        WriteCalendarFile(folder + QStringLiteral("/color"), QByteArray(kDefaultColor), error);
+    QString error =
+        CreateCalendarFolder(folder, QStringLiteral("予定"), QString::fromLatin1(kDefaultColor));
+    const bool made = error.isEmpty();
     const VdirCheck check = CheckWritableVdir(folder.toStdString());
     if (!made || check.problem != VdirProblem::None) {
         if (error.isEmpty()) {

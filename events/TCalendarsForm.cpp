@@ -1,10 +1,12 @@
 #include "events/TCalendarsForm.h"
 
+#include "events/CalendarFolder.h"
 #include "events/CalendarListRows.h"
 #include "events/CalendarOverlap.h"
 #include "events/EventsService.h"
 #include "events/KhalConfig.h"
 #include "events/SourcePreview.h"
+#include "ical/CalendarColor.h"
 #include "platform/DialogFont.h"
 #include "platform/DialogKeys.h"
 #include "settings/CalendarSection.h"
@@ -14,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +24,10 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace tavrene {
 namespace {
@@ -83,10 +90,7 @@ bool AskReplace(QWidget* owner, const QString& path, const QString& listed) {
 } // namespace
 
 QString CalendarsFolderStart() {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    const QString folder = data + QStringLiteral("/calendars");
+    const QString folder = CalendarsHome();
     return QFileInfo(folder).isDir() ? folder : QString();
 }
 
@@ -148,13 +152,15 @@ void TCalendarsForm::createButtons() {
     };
     BTNaddFolder = button("BTNaddFolder", "フォルダを追加...", "フォルダを追加", 8);
     BTNaddFile = button("BTNaddFile", "ファイルを追加...", "ファイルを追加", 36);
-    BTNkhal = button("BTNkhal", "khal の設定から追加", "khal の設定から追加", 64);
-    BTNcolor = button("BTNcolor", "色を変更...", "色を変更", 92);
-    BTNremove = button("BTNremove", "削除", "削除", 120);
+    BTNnew = button("BTNnew", "新しいカレンダー(&N)...", "新しいカレンダー", 64);
+    BTNkhal = button("BTNkhal", "khal の設定から追加", "khal の設定から追加", 92);
+    BTNcolor = button("BTNcolor", "色を変更...", "色を変更", 120);
+    BTNremove = button("BTNremove", "削除", "削除", 148);
     BTNok = button("BTNok", "OK(&O)", "OK", 240);
     BTNcancel = button("BTNcancel", "キャンセル(&C)", "キャンセル", 269);
     connect(BTNaddFolder, &QPushButton::clicked, this, &TCalendarsForm::BTNaddFolderClick);
     connect(BTNaddFile, &QPushButton::clicked, this, &TCalendarsForm::BTNaddFileClick);
+    connect(BTNnew, &QPushButton::clicked, this, &TCalendarsForm::BTNnewClick);
     connect(BTNkhal, &QPushButton::clicked, this, &TCalendarsForm::BTNkhalClick);
     connect(BTNcolor, &QPushButton::clicked, this, &TCalendarsForm::BTNcolorClick);
     connect(BTNremove, &QPushButton::clicked, this, &TCalendarsForm::BTNremoveClick);
@@ -164,7 +170,7 @@ void TCalendarsForm::createButtons() {
     LBkhalNote = new QLabel(this);
     LBkhalNote->setObjectName(QStringLiteral("LBkhalNote"));
     LBkhalNote->setAccessibleName(QStringLiteral("khal の設定から追加しなかったもの"));
-    LBkhalNote->setGeometry(456, 152, 136, 80);
+    LBkhalNote->setGeometry(456, 176, 136, 60);
     LBkhalNote->setWordWrap(true);
     LBkhalNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LBkhalNote->hide();
@@ -275,6 +281,56 @@ void TCalendarsForm::BTNaddFileClick() {
     const QString path = Pickers.file(this);
     if (!path.isEmpty())
         addSources({{QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString(), 1}}, false);
+}
+
+// A vdir folder named as the user asks in the folder calendars are kept in, with its name and
+// a colour of the palette; listed, shown and open to new events.
+void TCalendarsForm::BTNnewClick() {
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("CalendarNameQuestion"));
+    ask.setWindowTitle(QStringLiteral("新しいカレンダー"));
+    ask.setLabelText(QStringLiteral("名前:"));
+    ask.setInputMode(QInputDialog::TextInput);
+    ask.setFont(DialogFont());
+    if (ask.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString name = ask.textValue().trimmed();
+    if (const QString problem = CalendarNameProblem(name); !problem.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("新しいカレンダー"), problem);
+        return;
+    }
+    const QString home = CalendarsHome();
+    const QString folder = home + u'/' + name;
+    // The folder itself is made here, alone: one of that name, made meanwhile too, is not taken
+    // over.
+    errno = 0;
+    const bool made =
+        QDir().mkpath(home) && ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0;
+    const int error = errno;
+    QString reason;
+    if (!made) {
+        reason = error == EEXIST ? QStringLiteral("同じ名前のカレンダーがあります。")
+                                 : QString::fromLocal8Bit(std::strerror(error));
+    } else {
+        const QString color = QStringLiteral("#%1")
+                                  .arg(PaletteColor(std::size_t(LVcalendars->topLevelItemCount())),
+                                       6, 16, QChar(u'0'))
+                                  .toUpper();
+        reason = CreateCalendarFolder(folder, name, color);
+        if (!reason.isEmpty()) {
+            // Nothing half made is left.
+            QFile::remove(folder + QStringLiteral("/displayname"));
+            QFile::remove(folder + QStringLiteral("/color"));
+            QDir().rmdir(folder);
+        }
+    }
+    if (!reason.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("新しいカレンダー"),
+                             QStringLiteral("%1\n%2").arg(folder, reason));
+        return;
+    }
+    addSources({{folder.toStdString(), 1}}, false);
 }
 
 void TCalendarsForm::BTNkhalClick() {

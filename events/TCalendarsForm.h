@@ -1,7 +1,7 @@
 #pragma once
 // The calendars dialog: the user's calendars with their names, colours, counts and a check box
-// to show each; buttons to add a folder, a file or khal's calendars, to give one another colour
-// and to remove one; OK and Cancel. A name is changed by a double click on it.
+// to show each; buttons to add a folder, a file or khal's calendars, to make a new one, to give
+// one another colour and to remove one; OK and Cancel. A name is changed by a double click on it.
 
 #include "events/CalendarReading.h"
 #include "settings/AppSettings.h"
@@ -58,6 +58,7 @@ class TCalendarsForm : public QDialog {
     void showRead(const SourceState& read);
     void BTNaddFolderClick();
     void BTNaddFileClick();
+    void BTNnewClick();
     void BTNremoveClick();
     void BTNkhalClick();
     void BTNcolorClick();
@@ -73,6 +74,7 @@ class TCalendarsForm : public QDialog {
     QTreeWidget* LVcalendars = nullptr;
     QPushButton* BTNaddFolder = nullptr;
     QPushButton* BTNaddFile = nullptr;
+    QPushButton* BTNnew = nullptr;
     QPushButton* BTNremove = nullptr;
     QPushButton* BTNkhal = nullptr;
     QPushButton* BTNcolor = nullptr;

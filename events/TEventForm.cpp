@@ -1,15 +1,17 @@
 #include "events/TEventForm.h"
 
+#include "events/ChoiceBoxes.h"
+#include "events/EditTimes.h"
+#include "events/NamedControl.h"
+#include "events/RepeatWords.h"
 #include "ical/NewEventItem.h"
 #include "ical/VdirItem.h"
 #include "platform/DialogFont.h"
 #include "platform/DialogKeys.h"
 #include "platform/ErrorMessage.h"
 
-#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFormLayout>
@@ -21,8 +23,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <ctime>
@@ -31,13 +31,8 @@ namespace tavrene {
 
 namespace {
 
-constexpr int kNoAlarm = -1;
-const QString kLocalZone = QStringLiteral("local"); // CBzone's data for a zone without a name
-const char* const kWeekdayNames[] = {"月", "火", "水", "木", "金", "土", "日"};
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
 const QString kDateTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm");
-
-enum RepeatEnd { EndNever, EndAfterCount, EndOnDay };
 
 WallClock ClockOf(const QDateTime& time) {
     const QDate d = time.date();
@@ -48,28 +43,10 @@ WallClock ClockOf(QDate day) {
     return WallClock{day.year(), day.month(), day.day()};
 }
 
-// The week of the month a day falls in, as 「第 N」 counts it; the fifth reads as the last.
-int WeekOfMonth(QDate day) {
-    const int week = (day.day() - 1) / 7 + 1;
-    return week == 5 ? -1 : week;
-}
-
 QIcon ColorIcon(const QColor& color) {
     QPixmap swatch(12, 12);
     swatch.fill(color.isValid() ? color : QColor(Qt::gray));
     return QIcon(swatch);
-}
-
-template <class Control> Control* Named(Control* control, const char* name, const QString& label) {
-    control->setObjectName(QLatin1String(name));
-    control->setAccessibleName(label);
-    // A spin box's own edit is read on its own too.
-    if (QAbstractSpinBox* spin = qobject_cast<QAbstractSpinBox*>(control)) {
-        if (auto* edit = spin->findChild<QLineEdit*>()) {
-            edit->setAccessibleName(label);
-        }
-    }
-    return control;
 }
 
 } // namespace
@@ -78,7 +55,7 @@ TEventForm::TEventForm(QWidget* owner, EventFormSetup setup)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Setup(std::move(setup)) {
     setObjectName(QStringLiteral("TEventForm"));
-    setWindowTitle(QStringLiteral("予定の作成"));
+    setWindowTitle(Setup.existing ? QStringLiteral("予定の編集") : QStringLiteral("予定の作成"));
     setFont(DialogFont());
     createControls();
     createButtons();
@@ -113,34 +90,17 @@ void TEventForm::createControls() {
     form->addRow(QStringLiteral("カレンダー(&K):"), CBcalendar);
 
     auto* layout = new QVBoxLayout(this);
+    LBreadOnly = new QLabel(this);
+    LBreadOnly->setObjectName(QStringLiteral("LBreadOnly"));
+    LBreadOnly->setAccessibleName(QStringLiteral("変更できない理由"));
+    LBreadOnly->setWordWrap(true);
+    LBreadOnly->hide();
+    layout->addWidget(LBreadOnly);
     layout->addLayout(form);
-    createRepeatControls();
     auto* repeat = new QFormLayout;
-    repeat->addRow(QStringLiteral("繰り返し(&R):"), CBrepeat);
-    Wweekdays = new QWidget(this);
-    Wweekdays->setObjectName(QStringLiteral("Wweekdays"));
-    auto* days = new QHBoxLayout(Wweekdays);
-    days->setContentsMargins(0, 0, 0, 0);
-    for (QCheckBox* day : CHweekday) {
-        day->setParent(Wweekdays);
-        days->addWidget(day);
-    }
-    repeat->addRow(QString(), Wweekdays);
-    RepeatForm = repeat;
-    auto* end = new QHBoxLayout;
-    end->addWidget(CBrepeatEnd);
-    end->addWidget(SErepeatCount);
-    end->addWidget(DErepeatUntil);
-    auto* endLabel = new QLabel(QStringLiteral("繰り返しの終了(&U):"), this);
-    endLabel->setBuddy(CBrepeatEnd);
-    repeat->addRow(endLabel, end);
+    Repeat = new RepeatControls(this, repeat);
     CBalarm = Named(new QComboBox(this), "CBalarm", QStringLiteral("通知"));
-    const std::pair<const char*, int> alarms[] = {
-        {"なし", kNoAlarm}, {"開始時刻", 0}, {"5 分前", 5},    {"10 分前", 10},
-        {"15 分前", 15},    {"30 分前", 30}, {"1 時間前", 60}, {"1 日前", 1440}};
-    for (const auto& [text, minutes] : alarms) {
-        CBalarm->addItem(QString::fromUtf8(text), minutes);
-    }
+    ListAlarms(CBalarm, AlarmChoice{});
     repeat->addRow(QStringLiteral("通知(&N):"), CBalarm);
     layout->addLayout(repeat);
 
@@ -152,61 +112,41 @@ void TEventForm::createControls() {
     GBdetails->setObjectName(QStringLiteral("GBdetails"));
     auto* details = new QFormLayout(GBdetails);
     CBzone = Named(new QComboBox(GBdetails), "CBzone", QStringLiteral("タイムゾーン"));
-    for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
-        // IANA names only: "UTC+09:00" and the like are Qt's own.
-        if (id.contains('/') || id == "UTC") {
-            CBzone->addItem(QString::fromLatin1(id));
-        }
-    }
+    ListZones(CBzone, Setup.zone.isEmpty());
     details->addRow(QStringLiteral("タイムゾーン(&Z):"), CBzone);
     GBdetails->setVisible(false);
     layout->addWidget(GBdetails);
-}
-
-void TEventForm::createRepeatControls() {
-    CBrepeat = Named(new QComboBox(this), "CBrepeat", QStringLiteral("繰り返し"));
-    // In RepeatChoice's order: the index is the choice; the monthly two follow the start.
-    for (const char* text :
-         {"なし", "毎日", "平日 (月〜金)", "毎週 (曜日を選ぶ)", "毎月", "毎月", "毎年"}) {
-        CBrepeat->addItem(QString::fromUtf8(text));
-    }
-    const char* const names[] = {"CHmonday", "CHtuesday",  "CHwednesday", "CHthursday",
-                                 "CHfriday", "CHsaturday", "CHsunday"};
-    for (int day = 0; day < 7; ++day) {
-        const QString text = QString::fromUtf8(kWeekdayNames[day]);
-        CHweekday[std::size_t(day)] =
-            Named(new QCheckBox(text, this), names[day], text + QStringLiteral("曜日"));
-    }
-    CBrepeatEnd = Named(new QComboBox(this), "CBrepeatEnd", QStringLiteral("繰り返しの終了"));
-    CBrepeatEnd->addItems(
-        {QStringLiteral("なし"), QStringLiteral("回数"), QStringLiteral("日付まで")});
-    SErepeatCount = Named(new QSpinBox(this), "SErepeatCount", QStringLiteral("繰り返しの回数"));
-    SErepeatCount->setRange(1, 999);
-    SErepeatCount->setValue(10);
-    SErepeatCount->setSuffix(QStringLiteral(" 回"));
-    DErepeatUntil =
-        Named(new QDateEdit(this), "DErepeatUntil", QStringLiteral("繰り返しの最後の日"));
-    DErepeatUntil->setDisplayFormat(kDateFormat);
-    DErepeatUntil->setCalendarPopup(true);
 }
 
 void TEventForm::createButtons() {
     BTNok = Named(new QPushButton(QStringLiteral("OK(&O)"), this), "BTNok", QStringLiteral("OK"));
     BTNcancel = Named(new QPushButton(QStringLiteral("キャンセル(&C)"), this), "BTNcancel",
                       QStringLiteral("キャンセル"));
+    BTNdelete = Named(new QPushButton(QStringLiteral("削除(&X)"), this), "BTNdelete",
+                      QStringLiteral("削除"));
+    BTNclose = Named(new QPushButton(QStringLiteral("閉じる(&C)"), this), "BTNclose",
+                     QStringLiteral("閉じる"));
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BTNdelete);
     buttons->addStretch();
     buttons->addWidget(BTNok);
     buttons->addWidget(BTNcancel);
+    buttons->addWidget(BTNclose);
+    // In the order they stand.
+    QWidget::setTabOrder(BTNdelete, BTNok);
+    QWidget::setTabOrder(BTNcancel, BTNclose);
+    BTNdelete->setVisible(Setup.existing && Setup.readOnlyReason.isEmpty() &&
+                          Setup.removeEvent != nullptr);
+    BTNclose->hide();
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
     connect(BTNok, &QPushButton::clicked, this, &TEventForm::BTNokClick);
     connect(BTNcancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BTNdelete, &QPushButton::clicked, this, &TEventForm::BTNdeleteClick);
+    connect(BTNclose, &QPushButton::clicked, this, &QDialog::reject);
     connect(CallDay, &QCheckBox::toggled, this, &TEventForm::CallDayClick);
     connect(DTstart, &QDateTimeEdit::dateTimeChanged, this, &TEventForm::DTstartChange);
     connect(DTend, &QDateTimeEdit::dateTimeChanged, this,
             [this] { StartToEnd = DTstart->dateTime().secsTo(DTend->dateTime()); });
-    connect(CBrepeat, &QComboBox::currentIndexChanged, this, &TEventForm::CBrepeatChange);
-    connect(CBrepeatEnd, &QComboBox::currentIndexChanged, this, &TEventForm::CBrepeatChange);
     connect(BTNdetails, &QPushButton::toggled, this, &TEventForm::BTNdetailsClick);
 }
 
@@ -223,20 +163,22 @@ void TEventForm::FormCreate() {
     DTstart->setDateTime(start);
     DTend->setDateTime(start.addSecs(3600));
     StartToEnd = 3600;
-    DErepeatUntil->setDate(start.date().addMonths(1));
-    if (Setup.zone.isEmpty()) {
-        // A local zone without a name readers could look up: its times go out in UTC.
-        CBzone->insertItem(0, QStringLiteral("ローカル時刻 (UTC で書き込む)"), kLocalZone);
-        CBzone->setCurrentIndex(0);
-    } else {
-        if (CBzone->findText(Setup.zone) < 0) {
-            CBzone->addItem(Setup.zone);
-        }
-        CBzone->setCurrentText(Setup.zone);
-    }
+    Repeat->setLastDay(start.date().addMonths(1));
+    ShowZone(CBzone, Setup.zone);
     listCalendars();
     DTstartChange();
-    CBrepeatChange();
+    if (Setup.existing) {
+        // Events of other programs may lie well before the edits' default range.
+        for (QDateTimeEdit* edit : {DTstart, DTend}) {
+            edit->setMinimumDate(QDate(100, 1, 1));
+        }
+        CBcalendar->setEnabled(false);
+        Repeat->setEnabled(!Setup.occurrence);
+        showFields(*Setup.existing);
+        if (!Setup.readOnlyReason.isEmpty()) {
+            showReadOnly();
+        }
+    }
     adjustSize();
 }
 
@@ -260,34 +202,13 @@ void TEventForm::CallDayClick() {
     StartToEnd = DTstart->dateTime().secsTo(DTend->dateTime());
 }
 
-// The end keeps its distance from the start; the monthly choices and the weekday follow the
-// start's day.
+// The end keeps its distance from the start; the repeat's words follow the start's day.
 void TEventForm::DTstartChange() {
-    const QDate day = DTstart->date();
     {
         const QSignalBlocker block(DTend);
         DTend->setDateTime(DTstart->dateTime().addSecs(StartToEnd));
     }
-    CBrepeat->setItemText(4, QStringLiteral("毎月 (%1 日)").arg(day.day()));
-    const int week = WeekOfMonth(day);
-    const QString weekday = QString::fromUtf8(kWeekdayNames[day.dayOfWeek() - 1]);
-    CBrepeat->setItemText(5, week < 0
-                                 ? QStringLiteral("毎月 (最終 %1曜日)").arg(weekday)
-                                 : QStringLiteral("毎月 (第 %1 %2曜日)").arg(week).arg(weekday));
-    if (CBrepeat->currentIndex() != int(RepeatChoice::Weekly)) {
-        for (int d = 0; d < 7; ++d) {
-            CHweekday[std::size_t(d)]->setChecked(d == day.dayOfWeek() - 1);
-        }
-    }
-}
-
-void TEventForm::CBrepeatChange() {
-    const bool repeats = CBrepeat->currentIndex() != int(RepeatChoice::None);
-    const bool weekly = CBrepeat->currentIndex() == int(RepeatChoice::Weekly);
-    RepeatForm->setRowVisible(Wweekdays, weekly);
-    CBrepeatEnd->setEnabled(repeats);
-    SErepeatCount->setVisible(repeats && CBrepeatEnd->currentIndex() == EndAfterCount);
-    DErepeatUntil->setVisible(repeats && CBrepeatEnd->currentIndex() == EndOnDay);
+    Repeat->followStart(DTstart->date());
 }
 
 void TEventForm::BTNdetailsClick() {
@@ -297,6 +218,21 @@ void TEventForm::BTNdetailsClick() {
 
 void TEventForm::refuse(const QString& text) {
     ShowErrorMessage(this, text);
+}
+
+// An end before the start is refused, and one at the start too unless sameAllowed.
+bool TEventForm::timesAreSound(bool sameAllowed) {
+    const QDateTime start = DTstart->dateTime();
+    const QDateTime end = DTend->dateTime();
+    const bool allDay = CallDay->isChecked();
+    if (allDay
+            ? end.date() < start.date()
+            : ClockOf(end) < ClockOf(start) || (!sameAllowed && ClockOf(end) == ClockOf(start))) {
+        refuse(allDay ? QStringLiteral("終了日は開始日より前にはできません。")
+                      : QStringLiteral("終了は開始より後の時刻にしてください。"));
+        return false;
+    }
+    return true;
 }
 
 std::optional<NewEvent> TEventForm::eventOfControls() {
@@ -309,18 +245,17 @@ std::optional<NewEvent> TEventForm::eventOfControls() {
     event.location = Elocation->text().trimmed().toStdString();
     event.description = Mmemo->toPlainText().toStdString();
     event.allDay = CallDay->isChecked();
-    const QDateTime start = DTstart->dateTime();
-    const QDateTime end = DTend->dateTime();
-    if (event.allDay ? end.date() < start.date() : ClockOf(end) <= ClockOf(start)) {
-        refuse(event.allDay ? QStringLiteral("終了日は開始日より前にはできません。")
-                            : QStringLiteral("終了は開始より後の時刻にしてください。"));
+    if (!timesAreSound(false)) {
         return std::nullopt;
     }
+    const QDateTime start = DTstart->dateTime();
+    const QDateTime end = DTend->dateTime();
     event.start = event.allDay ? ClockOf(start.date()) : ClockOf(start);
     // A whole day's end is the day after the last, as iCalendar counts it.
     event.end = event.allDay ? ClockOf(end.date().addDays(1)) : ClockOf(end);
     event.zone = CBzone->currentText().toStdString();
-    const bool local = CBzone->currentData().toString() == kLocalZone;
+    // A local zone without a name readers could look up: its times go out in UTC.
+    const bool local = IsUnnamedLocalZone(CBzone);
     if (local) {
         event.zone = "UTC";
         if (!event.allDay) {
@@ -328,44 +263,24 @@ std::optional<NewEvent> TEventForm::eventOfControls() {
             event.end = ClockOf(end.toUTC());
         }
     }
-    event.repeat = RepeatRule(RepeatChoice(CBrepeat->currentIndex()));
-    if (event.repeat.choice == RepeatChoice::Weekly ||
-        event.repeat.choice == RepeatChoice::MonthlyByWeekday) {
-        const int startDay = start.date().dayOfWeek() - 1;
-        for (int d = 0; d < 7; ++d) {
-            const bool on = event.repeat.choice == RepeatChoice::Weekly
-                                ? CHweekday[std::size_t(d)]->isChecked()
-                                : d == startDay;
-            event.repeat.weekdays |= on ? 1U << d : 0U;
-        }
-        // The start is the series' first instance: a day list without it would read
-        // differently in different programs.
-        if ((event.repeat.weekdays & (1U << startDay)) == 0) {
-            refuse(QStringLiteral("繰り返す曜日に開始日の曜日を含めてください。"));
-            return std::nullopt;
-        }
-        event.repeat.weekOfMonth = WeekOfMonth(start.date());
+    QString problem;
+    const std::optional<RepeatOfControls> repeat = Repeat->read(start.date(), problem);
+    if (!repeat) {
+        refuse(problem);
+        return std::nullopt;
     }
-    if (event.repeat.choice != RepeatChoice::None) {
-        if (CBrepeatEnd->currentIndex() == EndAfterCount) {
-            event.repeat.count = SErepeatCount->value();
-        } else if (CBrepeatEnd->currentIndex() == EndOnDay) {
-            if (DErepeatUntil->date() < start.date()) {
-                refuse(QStringLiteral("繰り返しの最後の日は開始日より後にしてください。"));
-                return std::nullopt;
-            }
-            event.repeatUntil = ClockOf(DErepeatUntil->date());
-            if (local && !event.allDay) {
-                // The local day's last second, in UTC.
-                const QDateTime last(DErepeatUntil->date(), QTime(23, 59, 59), Qt::LocalTime);
-                event.repeat.until =
-                    last.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString();
-                event.repeatUntil.reset();
-            }
+    event.repeat = repeat->rule;
+    if (repeat->lastDay) {
+        event.repeatUntil = ClockOf(*repeat->lastDay);
+        if (local && !event.allDay) {
+            // The local day's last second, in UTC.
+            const QDateTime last(*repeat->lastDay, QTime(23, 59, 59), Qt::LocalTime);
+            event.repeat.until =
+                last.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString();
+            event.repeatUntil.reset();
         }
     }
-    const int minutes = CBalarm->currentData().toInt();
-    event.alarm = AlarmChoice{minutes != kNoAlarm, minutes == kNoAlarm ? 0 : minutes};
+    event.alarm = ChosenAlarm(CBalarm).value_or(AlarmChoice{});
     event.productVersion = Setup.productVersion.toStdString();
     event.nowUtc = static_cast<std::int64_t>(std::time(nullptr));
     return event;
@@ -397,6 +312,10 @@ bool TEventForm::chooseCalendar() {
 }
 
 void TEventForm::BTNokClick() {
+    if (Setup.existing) {
+        applyEdit();
+        return;
+    }
     std::optional<NewEvent> event = eventOfControls();
     if (!event || !chooseCalendar()) {
         return;
@@ -416,6 +335,138 @@ void TEventForm::BTNokClick() {
     }
     WrittenPath = QDir(folder).absoluteFilePath(QString::fromStdString(item.fileName));
     accept();
+}
+
+void TEventForm::showFields(const EventFields& fields) {
+    Setup.existing = fields;
+    Esummary->setText(QString::fromStdString(fields.summary));
+    Elocation->setText(QString::fromStdString(fields.location));
+    Mmemo->setPlainText(QString::fromStdString(fields.description));
+    CallDay->setChecked(fields.allDay);
+    ShowZoneOf(CBzone, fields.start, Setup.zone);
+    // A whole-day event shows its last day; cleared, it offers 9:00 to 10:00.
+    const QDateTime start = fields.allDay ? QDateTime(ShownTime(fields.start).date(), QTime(9, 0))
+                                          : ShownTime(fields.start);
+    const QDateTime end = fields.allDay
+                              ? QDateTime(LastDayOf(fields.start, fields.end), QTime(10, 0))
+                              : std::max(start, ShownTime(fields.end));
+    DTstart->setDateTime(start);
+    DTend->setDateTime(end);
+    const QString words = fields.customRule.empty()
+                              ? QStringLiteral("カスタム")
+                              : QStringLiteral("カスタム: %1")
+                                    .arg(QString::fromStdString(RepeatWords(fields.customRule)));
+    std::optional<QDate> lastDay;
+    if (fields.repeat && !fields.repeat->until.empty()) {
+        lastDay = LastDayOfUntil(fields.repeat->until, fields.start);
+    }
+    Repeat->showRule(fields.repeat, words, start.date(), lastDay);
+    ListAlarms(CBalarm, fields.alarm);
+    Shown = shownControls();
+}
+
+void TEventForm::showReadOnly() {
+    LBreadOnly->setText(Setup.readOnlyReason);
+    LBreadOnly->show();
+    for (QWidget* input : std::initializer_list<QWidget*>{
+             Esummary, CallDay, DTstart, DTend, Elocation, Mmemo, CBcalendar, CBalarm, CBzone}) {
+        input->setEnabled(false);
+    }
+    Repeat->setEnabled(false);
+    BTNok->hide();
+    BTNcancel->hide();
+    BTNdelete->hide();
+    BTNclose->show();
+    BTNclose->setFocus();
+}
+
+ShownControls TEventForm::shownControls() const {
+    return ShownControls{
+        Esummary->text(),      Elocation->text(),   Mmemo->toPlainText(),
+        CallDay->isChecked(),  DTstart->dateTime(), DTend->dateTime(),
+        CBzone->currentText(), Repeat->state(),     CBalarm->currentData().toInt()};
+}
+
+// The start and (exclusive) end in the zone chosen: the event's own form unless another was.
+std::pair<ItemTime, ItemTime> TEventForm::timesOfControls() const {
+    if (CallDay->isChecked()) {
+        return {DateTime(DTstart->date()), DateTime(DTend->date().addDays(1))};
+    }
+    const ItemTime& own = Setup.existing->start;
+    return {TimeInChosenZone(CBzone, DTstart->dateTime(), own),
+            TimeInChosenZone(CBzone, DTend->dateTime(), own)};
+}
+
+EventEdit TEventForm::editOfControls() {
+    EventEdit edit;
+    if (!Setup.existing) {
+        return edit;
+    }
+    const ShownControls now = shownControls();
+    if (now.summary != Shown.summary) {
+        edit.summary = now.summary.trimmed().toStdString();
+    }
+    if (now.location != Shown.location) {
+        edit.location = now.location.trimmed().toStdString();
+    }
+    if (now.memo != Shown.memo) {
+        edit.description = now.memo.toStdString();
+    }
+    const auto [start, end] = timesOfControls();
+    if (now.allDay != Shown.allDay || now.start != Shown.start || now.end != Shown.end ||
+        now.zone != Shown.zone) {
+        if (!SameTime(start, Setup.existing->start)) {
+            edit.start = start;
+        }
+        if (!SameTime(end, Setup.existing->end)) {
+            edit.end = end;
+        }
+    }
+    if (!Setup.occurrence && now.repeat != Shown.repeat && !Repeat->isCustom()) {
+        QString problem;
+        if (std::optional<RepeatOfControls> read = Repeat->read(DTstart->date(), problem)) {
+            if (read->lastDay) {
+                read->rule.until = UntilOfLastDay(*read->lastDay, start);
+            }
+            edit.repeat = EditRepeat<decltype(edit.repeat)::value_type>(read->rule);
+        }
+    }
+    if (now.alarm != Shown.alarm) {
+        edit.alarm = ChosenAlarm(CBalarm);
+    }
+    return edit;
+}
+
+void TEventForm::applyEdit() {
+    const ShownControls now = shownControls();
+    if (now.summary != Shown.summary && now.summary.trimmed().isEmpty()) {
+        refuse(QStringLiteral("件名を入力してください。"));
+        return;
+    }
+    // An event written without an end keeps ending at its start.
+    const bool timesChanged =
+        now.allDay != Shown.allDay || now.start != Shown.start || now.end != Shown.end;
+    if (timesChanged && !timesAreSound(Shown.start == Shown.end)) {
+        return;
+    }
+    QString problem;
+    if (!Setup.occurrence && now.repeat != Shown.repeat && !Repeat->isCustom() &&
+        !Repeat->read(DTstart->date(), problem)) {
+        refuse(problem);
+        return;
+    }
+    const EventEdit edit = editOfControls();
+    const bool changed = edit.summary || edit.location || edit.description || edit.start ||
+                         edit.end || edit.repeat || edit.alarm;
+    if (!changed || (Setup.applyEdit && Setup.applyEdit(edit))) {
+        accept();
+    }
+}
+
+void TEventForm::BTNdeleteClick() {
+    if (Setup.removeEvent && Setup.removeEvent()) {
+        accept();
+    }
 }
 
 } // namespace tavrene

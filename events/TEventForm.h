@@ -1,27 +1,29 @@
 #pragma once
 // 「予定の作成」: a new event's title, times, place, note, calendar, repeat, alarm and zone; OK
 // writes it as a new item into the chosen vdir calendar, or says why it cannot.
+// 「予定の編集」: the same controls filled from an event already written; OK hands what the user
+// changed to the caller, which writes it.
+
+#include "events/RepeatControls.h"
+#include "ical/EventFields.h"
 
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QDateTimeEdit;
-class QFormLayout;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 
 namespace tavrene {
 
@@ -43,6 +45,26 @@ struct EventFormSetup {
     // (it has said why). Empty: no offer.
     std::function<std::optional<WritableCalendar>(QWidget*)> createCalendar;
     QString productVersion;
+
+    // Edit mode: the event as written. calendars then holds its own calendar, shown first.
+    std::optional<EventFields> existing;
+    QString readOnlyReason;  // not empty: the event cannot be changed, and this says why
+    bool occurrence = false; // one occurrence of a series: its repeat is not changed here
+    // OK with what the user changed; true: done. False: the dialog stays open (the callback
+    // has said why, and may have shown a newer version through showFields).
+    std::function<bool(const EventEdit&)> applyEdit;
+    // 「削除」; true: done, the dialog closes.
+    std::function<bool()> removeEvent;
+};
+
+// The controls' values in edit mode when they were filled, to tell what the user changed.
+struct ShownControls {
+    QString summary, location, memo;
+    bool allDay = false;
+    QDateTime start, end;
+    QString zone;
+    RepeatControlsState repeat;
+    int alarm = 0;
 };
 
 class TEventForm : public QDialog {
@@ -56,19 +78,29 @@ class TEventForm : public QDialog {
     // The event the controls describe; nothing, with the reason shown, when they describe none.
     std::optional<NewEvent> eventOfControls();
 
+    // Edit mode: the event's fields shown anew, as what the user changes from.
+    void showFields(const EventFields& fields);
+
+    // Edit mode: only what differs from the event shown.
+    EventEdit editOfControls();
+
   private:
     void createControls();
-    void createRepeatControls();
     void createButtons();
     void FormCreate();
     void listCalendars();
     void CallDayClick();
     void DTstartChange();
-    void CBrepeatChange();
     void BTNdetailsClick();
     void BTNokClick();
+    void BTNdeleteClick();
     bool chooseCalendar();
     void refuse(const QString& text);
+    bool timesAreSound(bool sameAllowed);
+    void showReadOnly();
+    ShownControls shownControls() const;
+    std::pair<ItemTime, ItemTime> timesOfControls() const;
+    void applyEdit();
 
     EventFormSetup Setup;
     QString WrittenPath;
@@ -81,19 +113,18 @@ class TEventForm : public QDialog {
     QLineEdit* Elocation = nullptr;
     QPlainTextEdit* Mmemo = nullptr;
     QComboBox* CBcalendar = nullptr;
-    QComboBox* CBrepeat = nullptr;
-    QFormLayout* RepeatForm = nullptr;
-    QWidget* Wweekdays = nullptr;
-    std::array<QCheckBox*, 7> CHweekday{}; // Monday first
-    QComboBox* CBrepeatEnd = nullptr;
-    QSpinBox* SErepeatCount = nullptr;
-    QDateEdit* DErepeatUntil = nullptr;
+    ShownControls Shown;
+
+    QLabel* LBreadOnly = nullptr;
+    RepeatControls* Repeat = nullptr;
     QComboBox* CBalarm = nullptr;
     QPushButton* BTNdetails = nullptr;
     QGroupBox* GBdetails = nullptr;
     QComboBox* CBzone = nullptr;
     QPushButton* BTNok = nullptr;
     QPushButton* BTNcancel = nullptr;
+    QPushButton* BTNdelete = nullptr;
+    QPushButton* BTNclose = nullptr;
 };
 
 } // namespace tavrene

@@ -1,6 +1,6 @@
 // The calendars dialog on its own: entries that would read the same files refused or offered
 // as a replacement, entries read while it is open, a name and a colour of the user's, Escape,
-// and where the folder dialog opens.
+// where the folder dialog opens, and a new calendar made from it.
 
 #include "CalendarTestFiles.h"
 #include "DialogTestSupport.h"
@@ -10,11 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -264,6 +266,99 @@ TEST_F(CalendarsDialogTest, FolderDialogOpensWhereTheSyncToolKeepsCalendars) {
     ASSERT_TRUE(QDir().mkpath(path("data/calendars")));
     EXPECT_EQ(CalendarsFolderStart(), path("data/calendars"));
     qputenv("XDG_DATA_HOME", saved);
+}
+
+// 新しいカレンダー: the name asked, answered through the box; a refusal's text, when one comes.
+class NewCalendarTest : public CalendarsDialogTest {
+  protected:
+    void SetUp() override {
+        CalendarsDialogTest::SetUp();
+        saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", path("data").toUtf8());
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", saved); }
+
+    QString make(TCalendarsForm* dialog, const QString& name) {
+        WhenShown<QInputDialog>([&](QInputDialog* ask) {
+            EXPECT_EQ(ask->windowTitle(), QStringLiteral("新しいカレンダー"));
+            EXPECT_EQ(ask->labelText(), QStringLiteral("名前:"));
+            ask->setTextValue(name);
+            ask->accept();
+        });
+        // A refusal comes after the name's box has closed: looked for among the windows.
+        QString refusal;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                if (box != nullptr && box->isVisible()) {
+                    refusal = box->text();
+                    box->accept();
+                }
+            }
+        });
+        answer.start(10);
+        Click(dialog, "BTNnew");
+        return refusal;
+    }
+
+    static QString Read(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("?");
+    }
+
+    QByteArray saved;
+};
+
+TEST_F(NewCalendarTest, MakesTheFolderWithItsNameAndColourAndListsItShown) {
+    const auto dialog = open({"cals/work"});
+    auto* button = dialog->findChild<QPushButton*>(QStringLiteral("BTNnew"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("新しいカレンダー"));
+    EXPECT_EQ(make(dialog.get(), QStringLiteral(" 仕事 ")), QString());
+    const QString made = path("data/calendars/仕事");
+    EXPECT_EQ(Read(made + QStringLiteral("/displayname")), QStringLiteral("仕事"));
+    // The palette's colour for the second calendar in the list.
+    EXPECT_EQ(Read(made + QStringLiteral("/color")), QStringLiteral("#6A1B9A"));
+    EXPECT_EQ(QDir(made).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("color"), QStringLiteral("displayname")}));
+    ASSERT_EQ(List(dialog.get())->topLevelItemCount(), 2);
+    QTreeWidgetItem* row = List(dialog.get())->topLevelItem(1);
+    EXPECT_EQ(row->checkState(ColumnName), Qt::Checked);
+    const CalendarSource listed = SourceOfRow(row);
+    EXPECT_EQ(listed.path, made.toStdString());
+    EXPECT_EQ(listed.discover, 0);
+    EXPECT_NE(row->checkState(ColumnReadOnly), Qt::Checked);
+}
+
+TEST_F(NewCalendarTest, ABadOrTakenNameIsRefusedAndNothingIsMade) {
+    ASSERT_TRUE(QDir().mkpath(path("data/calendars/家族")));
+    const struct {
+        QString name;
+        const char* refusal;
+    } cases[] = {
+        {QStringLiteral("  "), "名前を入力してください。"},
+        {QStringLiteral("."), "「.」で始まる名前は使えません。"},
+        {QStringLiteral(".."), "「.」で始まる名前は使えません。"},
+        {QStringLiteral(".hidden"), "「.」で始まる名前は使えません。"},
+        {QStringLiteral("a/b"), "名前に「/」は使えません。"},
+        {QStringLiteral("../x"), "名前に「/」は使えません。"},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "名前に「/」は使えません。"},
+        {QStringLiteral("家族"), "同じ名前のカレンダーがあります。"},
+    };
+    const auto dialog = open({"cals/work"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        EXPECT_TRUE(make(dialog.get(), c.name).endsWith(QString::fromUtf8(c.refusal)));
+        EXPECT_EQ(QDir(path("data/calendars"))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("家族")});
+        EXPECT_TRUE(QDir(path("data/calendars/家族"))
+                        .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_EQ(List(dialog.get())->topLevelItemCount(), 1);
+    }
+    EXPECT_EQ(QDir(path("data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("calendars")});
 }
 
 } // namespace
