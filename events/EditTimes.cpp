@@ -20,6 +20,20 @@ QDateTime ShownTime(const ItemTime& time) {
                      QTime(time.hour, time.minute, time.second));
 }
 
+QDateTime ShownTimeIn(const ItemTime& time, const ItemTime& like) {
+    const QDateTime wall = ShownTime(time);
+    if (time.date || like.date || (time.utc == like.utc && time.zone == like.zone)) {
+        return wall;
+    }
+    const QTimeZone from = ZoneOf(time);
+    const QTimeZone to = ZoneOf(like);
+    if (!from.isValid() || !to.isValid()) {
+        return wall;
+    }
+    const QDateTime moved = QDateTime(wall.date(), wall.time(), from).toTimeZone(to);
+    return QDateTime(moved.date(), moved.time());
+}
+
 QDate LastDayOf(const ItemTime& start, const ItemTime& end) {
     const QDate first(start.year, start.month, start.day);
     const QDate last = QDate(end.year, end.month, end.day).addDays(-1);

@@ -17,6 +17,10 @@ namespace tavrene {
 // The wall clock as written (the edits' local spec only carries it).
 QDateTime ShownTime(const ItemTime& time);
 
+// time's wall clock in like's zone: an end written in another zone than its start (or in UTC)
+// shows in the start's. As written when either zone is unknown or floating.
+QDateTime ShownTimeIn(const ItemTime& time, const ItemTime& like);
+
 // The last day a whole-day event covers: the day before its end, never before its start.
 QDate LastDayOf(const ItemTime& start, const ItemTime& end);
 

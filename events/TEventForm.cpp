@@ -349,7 +349,7 @@ void TEventForm::showFields(const EventFields& fields) {
                                           : ShownTime(fields.start);
     const QDateTime end = fields.allDay
                               ? QDateTime(LastDayOf(fields.start, fields.end), QTime(10, 0))
-                              : std::max(start, ShownTime(fields.end));
+                              : std::max(start, ShownTimeIn(fields.end, fields.start));
     DTstart->setDateTime(start);
     DTend->setDateTime(end);
     const QString words = fields.customRule.empty()
@@ -360,6 +360,7 @@ void TEventForm::showFields(const EventFields& fields) {
     if (fields.repeat && !fields.repeat->until.empty()) {
         lastDay = LastDayOfUntil(fields.repeat->until, fields.start);
     }
+    Repeat->setLastDay(start.date().addMonths(1));
     Repeat->showRule(fields.repeat, words, start.date(), lastDay);
     ListAlarms(CBalarm, fields.alarm);
     Shown = shownControls();

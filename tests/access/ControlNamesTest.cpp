@@ -3,6 +3,7 @@
 
 #include "PageAccessibleFixture.h"
 
+#include "events/TDayEventsForm.h"
 #include "events/TEventForm.h"
 
 #include <QAbstractSpinBox>
@@ -208,6 +209,26 @@ TEST_F(PageAccessibleTest, TheDialogsControlsHaveJapaneseNames) {
               QStringLiteral("開始"));
     EXPECT_TRUE(LabelOf(eventForm.findChild<QWidget*>(QStringLiteral("CBrepeat")))
                     .startsWith(QStringLiteral("繰り返し")));
+
+    // An event already written, with a repeat and alarms the choices cannot show.
+    EventFormSetup edit = event;
+    edit.existing = EventFields{};
+    edit.existing->start = ItemTime{2026, 12, 17, 9, 0, 0, false, false, "Asia/Tokyo"};
+    edit.existing->end = ItemTime{2026, 12, 17, 10, 0, 0, false, false, "Asia/Tokyo"};
+    edit.existing->customRule = "FREQ=WEEKLY;INTERVAL=2";
+    edit.removeEvent = [] { return false; };
+    TEventForm editForm(nullptr, edit);
+    EXPECT_EQ(UnnamedControls(&editForm), std::vector<QString>{});
+    edit.readOnlyReason = QStringLiteral("読み取り専用のカレンダーです。");
+    TEventForm readOnlyForm(nullptr, edit);
+    EXPECT_EQ(UnnamedControls(&readOnlyForm), std::vector<QString>{});
+    TDayEventsForm dayEvents(nullptr, event.day,
+                             [] {
+                                 return std::vector<DayEventEntry>{
+                                     {QStringLiteral("終日 旅行"), QColor(Qt::red), false}};
+                             },
+                             {}, {}, {});
+    EXPECT_EQ(UnnamedControls(&dayEvents), std::vector<QString>{});
 }
 
 } // namespace

@@ -42,6 +42,33 @@ TEST(EditTimesTest, TheLastDayEndsInTheStartsZone) {
     EXPECT_FALSE(LastDayOfUntil("garbage", start(true, false, "")).isValid());
 }
 
+// An end written in another zone than its start shows on the start's clock.
+TEST(EditTimesTest, AnEndShowsInItsStartsZone) {
+    ItemTime start{2027, 3, 12, 9, 0, 0, false, false, "Asia/Tokyo"};
+    const struct {
+        const char* what;
+        ItemTime end;
+        QDateTime shown;
+    } cases[] = {
+        {"same zone",
+         {2027, 3, 12, 10, 0, 0, false, false, "Asia/Tokyo"},
+         QDateTime(QDate(2027, 3, 12), QTime(10, 0))},
+        {"utc",
+         {2027, 3, 12, 1, 30, 0, false, true, ""},
+         QDateTime(QDate(2027, 3, 12), QTime(10, 30))},
+        {"New York",
+         {2027, 3, 11, 21, 0, 0, false, false, "America/New_York"},
+         QDateTime(QDate(2027, 3, 12), QTime(11, 0))},
+        {"unknown zone",
+         {2027, 3, 12, 10, 0, 0, false, false, "Nowhere/Else"},
+         QDateTime(QDate(2027, 3, 12), QTime(10, 0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownTimeIn(c.end, start), c.shown);
+    }
+}
+
 TEST(EditTimesTest, AWholeDayEventsLastDayIsTheDayBeforeItsEnd) {
     ItemTime start;
     start.year = 2027;
