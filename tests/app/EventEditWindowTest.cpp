@@ -97,11 +97,21 @@ class EventEditWindowTest : public ::testing::Test {
         const DayCell& cell = source.grid->cells[std::size_t(row * kGridColumns + column)];
         const std::vector<EventLine> lines =
             EventLinesOfCell(source, cell, EventMetricsAtZoom(form->zoom()));
-        EXPECT_LT(std::size_t(line), lines.size());
+        EXPECT_LT(std::size_t(line), lines.size()) << "day " << day;
         const LayoutBox& box = lines.at(std::size_t(line)).row;
         const int x = calendarOrigin.x + column * CELL_SIZE + (box.left + box.right) / 2;
         const int y = form->gridTop() + row * CELL_SIZE + (box.top + box.bottom) / 2;
         return this->box()->pageToWidget(QRectF(x, y, 1, 1)).center().toPoint();
+    }
+
+    // A point low in a day's cell, below any event line: where a drop lands.
+    QPoint dayPoint(int day) {
+        int row = 0;
+        int column = 0;
+        EXPECT_TRUE(PageCursor::FindDay(form->monthGrid(), day, row, column));
+        const int x = calendarOrigin.x + column * CELL_SIZE + CELL_SIZE / 2;
+        const int y = form->gridTop() + row * CELL_SIZE + CELL_SIZE - 4;
+        return box()->pageToWidget(QRectF(x, y, 1, 1)).center().toPoint();
     }
 
     void drag(QPoint from, QPoint to) {
@@ -127,7 +137,10 @@ class EventEditWindowTest : public ::testing::Test {
         });
     }
 
+    // A shortcut reaches the window's menu while the window is the active one.
     void key(int k, Qt::KeyboardModifiers modifiers = {}) {
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         QTest::keyClick(page(), Qt::Key(k), modifiers);
     }
 
@@ -156,6 +169,7 @@ TEST_F(EventEditWindowTest, ADoubleClickEditsTheEventAndUndoRedoTakeItBackAndAga
 
     page()->setFocus();
     key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_EQ(item("a.ics"), before);
     EXPECT_EQ(shownOn(10), std::vector<std::string>{"歯医者"});
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -194,7 +208,7 @@ TEST_F(EventEditWindowTest, EnterListsTheDaysEventsAndDeleteAsksFirst) {
 TEST_F(EventEditWindowTest, DraggingOneOccurrenceAsksAndMovesOnlyIt) {
     open();
     answer("この予定のみ");
-    drag(linePoint(8, 0), linePoint(10, 0) + QPoint(0, 30));
+    drag(linePoint(8, 0), dayPoint(10));
     const QByteArray series = item("s.ics");
     EXPECT_TRUE(series.contains("RECURRENCE-ID;TZID=Asia/Tokyo:20270308T090000\r\n"))
         << series.toStdString();
@@ -206,7 +220,7 @@ TEST_F(EventEditWindowTest, DraggingOneOccurrenceAsksAndMovesOnlyIt) {
 
     // The whole series a week on: the moved occurrence's override moves with it.
     answer("すべての予定");
-    drag(linePoint(15, 0), linePoint(22, 0));
+    drag(linePoint(15, 0), dayPoint(22));
     const QByteArray moved = item("s.ics");
     EXPECT_TRUE(moved.contains("DTSTART;TZID=Asia/Tokyo:20270308T090000\r\n")) << moved.toStdString();
     EXPECT_TRUE(moved.contains("RECURRENCE-ID;TZID=Asia/Tokyo:20270315T090000\r\n"));
@@ -226,7 +240,7 @@ TEST_F(EventEditWindowTest, AReadOnlyCalendarShowsWhyAndMovesNothing) {
         dialog->reject();
     });
     QTest::mouseDClick(box(), Qt::LeftButton, {}, linePoint(10, 0));
-    drag(linePoint(10, 0), linePoint(12, 0));
+    drag(linePoint(10, 0), dayPoint(12));
     EXPECT_EQ(item("a.ics"), before);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().contains(QStringLiteral("読み取り専用")));

@@ -1,5 +1,6 @@
 // 「予定の作成」 through the real window: 予定 > 新しい予定 (Ctrl+N), Enter on the page's day and a
 // double click on a day's empty part each open it for their day; OK puts the event on the page.
+// (An event's line opens that event: EventEditWindowTest.)
 
 #include "CalendarTestFiles.h"
 #include "DialogTestSupport.h"
@@ -105,23 +106,9 @@ TEST_F(EventWindowTest, EachWayOpensTheDialogForItsDay) {
     EXPECT_EQ(openedDay([&] { QTest::keyClick(year, Qt::Key_N, Qt::ControlModifier); }),
               QDate(2026, 12, 17));
 
-    // A day's empty part, but not its event's line.
+    // A day's empty part; a double click on an event's line opens that event instead.
     EXPECT_EQ(openedDay([&] { doubleClick(cellPoint(5, CELL_SIZE / 2, CELL_SIZE - 4)); }),
               QDate(2027, 3, 5));
-    const PageSource source = form->pageCursor()->source();
-    int row = 0;
-    int column = 0;
-    ASSERT_TRUE(PageCursor::FindDay(form->monthGrid(), 10, row, column));
-    const DayCell& cell = source.grid->cells[std::size_t(row * kGridColumns + column)];
-    const std::vector<EventLine> lines =
-        EventLinesOfCell(source, cell, EventMetricsAtZoom(form->zoom()));
-    ASSERT_EQ(lines.size(), 1U);
-    const LayoutBox& line = lines.front().row;
-    EXPECT_EQ(openedDay([&] {
-                  doubleClick(
-                      cellPoint(10, (line.left + line.right) / 2, (line.top + line.bottom) / 2));
-              }),
-              QDate());
 }
 
 TEST_F(EventWindowTest, OkPutsTheNewEventOnThePage) {
