@@ -73,6 +73,12 @@ std::optional<RereadCalendar> CalendarWithItem(const UserCalendar& calendar,
             store->series.push_back(old.series[i]);
         }
     }
+    // The notes of series cut short stay with those that stay.
+    for (const std::size_t index : old.limited()) {
+        if (old.series[index].file != file) {
+            store->noteLimited(index);
+        }
+    }
     reread.firstAdded = static_cast<std::uint32_t>(store->series.size());
     if (item.events) {
         store->itemZones.push_back(item.events->zones);
