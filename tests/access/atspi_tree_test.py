@@ -445,13 +445,17 @@ def check_find_days(app, program, env, today, tree_lines):
     do_action(close[0], "press")
 
 
-def check_event_editing(app, env, today, folder, tree_lines):
+def check_event_editing(app, program, env, today, folder, tree_lines):
     """The day's list and the event dialog from the keyboard, every control named; after an edit
     the day's cell is heard with its new name."""
     import pyatspi
     page = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE)[0]
     listener = Listener()
     day = meeting_day(today)
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                             str(program.pid), "--name", "Tavrene"], env=env,
+                            capture_output=True, text=True, check=True).stdout.split()[0]
+    xdotool(env, "windowfocus", "--sync", window)
     scroll_box = find_all(app, lambda n: n.name == "カレンダー")[0]
     scroll_box.queryComponent().grabFocus()
     wait_for("the page's keyboard", lambda: scroll_box.getState().contains(pyatspi.STATE_FOCUSED))
@@ -560,7 +564,7 @@ def main():
             check_month_changes(app, processes[-1], env, today, year_edit, lines)
             check_day_count(app, lines)
             check_find_days(app, program, env, today, lines)
-            check_event_editing(app, env, today, folder, lines)
+            check_event_editing(app, processes[-1], env, today, folder, lines)
             text = "\n".join(lines) + "\n"
             sys.stdout.write(text)
             with open(tree_file, "w", encoding="utf-8") as out:
