@@ -86,6 +86,7 @@ void EventDrag::moveTo(QPoint widgetPosition) {
     }
     const int day = dayAt(widgetPosition);
     hooks_.box->setDropBox(day != 0 ? hooks_.dayBox(day) : std::nullopt);
+    hooks_.box->setCarried(QString::fromStdU16String(pressed_->text), widgetPosition);
 }
 
 void EventDrag::release(QPoint widgetPosition) {
@@ -103,6 +104,7 @@ void EventDrag::cancel() {
         qApp->removeEventFilter(this);
         hooks_.box->unsetCursor();
         hooks_.box->setDropBox(std::nullopt);
+        hooks_.box->setCarried(QString(), QPoint());
     }
     dragging_ = false;
     pressed_.reset();

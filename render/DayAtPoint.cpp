@@ -17,12 +17,14 @@ DayPoint DayPointAt(const PageSource& source, int gridTop, int x, int y,
     if (cell.inUse == 0) {
         return {};
     }
-    DayPoint point{cell.day};
+    DayPoint point;
+    point.day = cell.day;
     const std::vector<EventLine> lines = EventLinesOfCell(source, cell, metrics);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].row.Contains(dx % CELL_SIZE, dy % CELL_SIZE)) {
             point.line = static_cast<int>(i);
             point.more = lines[i].more;
+            point.text = lines[i].text;
         }
     }
     return point;

@@ -11,6 +11,7 @@ struct DayPoint {
     int day = 0;      // 1..31 of source's month; 0 off the month's days
     int line = -1;    // the event line under the point, in the day's list order; -1: none
     bool more = false; // the line is 「ほか N 件」, which stands for no one event
+    std::u16string text; // the line as drawn
 };
 
 // What of the page's days (x, y), in page pixels with gridTop as last drawn, falls on.

@@ -50,6 +50,13 @@ void PagePaintBox::paintEvent(QPaintEvent* event) {
         // The same frame, in the link colour: it must not read as the keyboard's day.
         DrawFocusFrame(painter, pageToWidget(*dropBox_), palette().color(QPalette::Link));
     }
+    if (!carried_.isEmpty()) {
+        painter.fillRect(carriedRect_, palette().color(QPalette::ToolTipBase));
+        painter.setPen(palette().color(QPalette::ToolTipText));
+        painter.drawRect(carriedRect_.adjusted(0, 0, -1, -1));
+        painter.setFont(font());
+        painter.drawText(carriedRect_, Qt::AlignCenter, carried_);
+    }
 }
 
 QRect PagePaintBox::pageToWidget(const LayoutBox& box) const {
@@ -66,6 +73,22 @@ void PagePaintBox::setFocusBox(std::optional<LayoutBox> box) {
 
 void PagePaintBox::setDropBox(std::optional<LayoutBox> box) {
     setFrameBox(dropBox_, box);
+}
+
+void PagePaintBox::setCarried(const QString& text, QPoint pointer) {
+    update(carriedRect_);
+    carried_ = text;
+    if (carried_.isEmpty()) {
+        carriedRect_ = QRect();
+        return;
+    }
+    // Below and right of the pointer, clear of the cursor's own picture.
+    constexpr int kOffset = 14;
+    constexpr int kPadding = 4;
+    const QSize size = fontMetrics().size(Qt::TextSingleLine, carried_);
+    carriedRect_ = QRect(pointer + QPoint(kOffset, kOffset),
+                         size + QSize(2 * kPadding, 2 * kPadding));
+    update(carriedRect_);
 }
 
 void PagePaintBox::setFrameBox(std::optional<LayoutBox>& frame, std::optional<LayoutBox> box) {

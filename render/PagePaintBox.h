@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QRectF>
+#include <QString>
 #include <QWidget>
 
 #include <optional>
@@ -32,6 +33,9 @@ class PagePaintBox : public QWidget {
     // The day an event being dragged would land on, framed over the page; none while no
     // event is dragged.
     void setDropBox(std::optional<LayoutBox> box);
+    // The dragged event's line beside the pointer (this widget's coordinates); an empty text
+    // shows none.
+    void setCarried(const QString& text, QPoint pointer);
 
     // Takes the size of the page at the zoom (a percentage of the page's own size).
     void setZoom(int percent);
@@ -66,6 +70,8 @@ class PagePaintBox : public QWidget {
 
     std::optional<LayoutBox> focusBox_;
     std::optional<LayoutBox> dropBox_;
+    QString carried_;
+    QRect carriedRect_;
     int zoom_ = 100;
 };
 

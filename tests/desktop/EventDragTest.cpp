@@ -1,6 +1,6 @@
 // An event's line dragged to another day on the real program under openbox: real button and
 // key events from the X server. A drop moves the event in its file, keeping its times; Escape
-// while dragging moves nothing.
+// while dragging moves nothing; a double click on the line opens the event.
 
 #include "tests/desktop/DesktopSession.h"
 
@@ -125,6 +125,18 @@ TEST_F(EventDragTest, ADropMovesTheEventAndEscapePutsItBack) {
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     xdotool({QStringLiteral("sleep"), QStringLiteral("1")});
+    EXPECT_EQ(item(), before);
+
+    // A double click on the line opens the event; Escape closes it unchanged.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                         QString::number(moved->x()), QString::number(moved->y())}));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                         QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
+    ASSERT_NE(desktop.waitForWindow(QStringLiteral("予定の編集"), 20000), 0u);
+    xdotool({QStringLiteral("sleep"), QStringLiteral("0.5")});
+    desktop.screenshot(ShotPath(QStringLiteral("event-edit.png")));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(WaitUntil([&] { return desktop.findWindow(QStringLiteral("予定の編集")) == 0; }));
     EXPECT_EQ(item(), before);
     EXPECT_TRUE(desktop.closeProgram(*started.program));
 }
