@@ -246,6 +246,31 @@ TEST_F(EventEditWindowTest, AReadOnlyCalendarShowsWhyAndMovesNothing) {
     EXPECT_TRUE(messages.front().contains(QStringLiteral("読み取り専用")));
 }
 
+TEST_F(EventEditWindowTest, AnInvitationIsShownButNotChanged) {
+    open();
+    testing::WriteAtomically(
+        QDir(work).filePath(QStringLiteral("i.ics")),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:i\r\n"
+        "DTSTAMP:20270101T000000Z\r\nDTSTART:20270311T140000\r\nDTEND:20270311T150000\r\n"
+        "SUMMARY:設計レビュー\r\nORGANIZER:mailto:boss@example.com\r\n"
+        "ATTENDEE;PARTSTAT=ACCEPTED:mailto:me@example.com\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_TRUE(testing::WaitUntil([this] { return shownOn(11).size() == 1; }));
+    WhenShown<TEventForm>([](TEventForm* dialog) {
+        auto* reason = dialog->findChild<QLabel*>(QStringLiteral("LBreadOnly"));
+        ASSERT_NE(reason, nullptr);
+        EXPECT_TRUE(reason->text().contains(QStringLiteral("招待"))) << reason->text().toStdString();
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("Esummary"))->text(),
+                  QStringLiteral("設計レビュー"));
+        EXPECT_FALSE(dialog->findChild<QLineEdit*>(QStringLiteral("Esummary"))->isEnabled());
+        dialog->reject();
+    });
+    QTest::mouseDClick(box(), Qt::LeftButton, {}, linePoint(11, 0));
+    drag(linePoint(11, 0), dayPoint(12));
+    EXPECT_EQ(shownOn(11), std::vector<std::string>{"設計レビュー"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("招待")));
+}
+
 TEST_F(EventEditWindowTest, AnotherProgramsChangeWhileTheDialogIsOpenIsKept) {
     open();
     const QByteArray theirs = testing::EventText("a", "歯医者 (変更済み)", 10);
