@@ -321,6 +321,18 @@ def xdotool(env, *arguments):
     subprocess.run(["xdotool", *arguments], env=env, check=True, stdout=subprocess.DEVNULL)
 
 
+def focus_page(app, program, env):
+    """The program's window to the front and the keyboard to its page."""
+    import pyatspi
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                             str(program.pid), "--name", "Tavrene"], env=env,
+                            capture_output=True, text=True, check=True).stdout.split()[0]
+    xdotool(env, "windowfocus", "--sync", window)
+    scroll_box = find_all(app, lambda n: n.name == "カレンダー")[0]
+    scroll_box.queryComponent().grabFocus()
+    wait_for("the page's keyboard", lambda: scroll_box.getState().contains(pyatspi.STATE_FOCUSED))
+
+
 def check_month_changes(app, program, env, today, year_edit, tree_lines):
     """Each way of changing the month from the page is heard: the table's name, then the day."""
     import pyatspi
@@ -330,13 +342,7 @@ def check_month_changes(app, program, env, today, year_edit, tree_lines):
     month = named(find_all(app, lambda n: n.getRole() == pyatspi.ROLE_SPIN_BUTTON), "月")[0]
     month.queryValue().currentValue = today.month
     wait_for("today's table", lambda: page.name.startswith(f"{today.year}年 {today.month}月 "))
-    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                             str(program.pid), "--name", "Tavrene"], env=env,
-                            capture_output=True, text=True, check=True).stdout.split()[0]
-    xdotool(env, "windowfocus", "--sync", window)
-    scroll_box = find_all(app, lambda n: n.name == "カレンダー")[0]
-    scroll_box.queryComponent().grabFocus()
-    wait_for("the page's keyboard", lambda: scroll_box.getState().contains(pyatspi.STATE_FOCUSED))
+    focus_page(app, program, env)
     extents = page.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
     def wheel_down():
@@ -452,13 +458,7 @@ def check_event_editing(app, program, env, today, folder, tree_lines):
     page = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_TABLE)[0]
     listener = Listener()
     day = meeting_day(today)
-    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                             str(program.pid), "--name", "Tavrene"], env=env,
-                            capture_output=True, text=True, check=True).stdout.split()[0]
-    xdotool(env, "windowfocus", "--sync", window)
-    scroll_box = find_all(app, lambda n: n.name == "カレンダー")[0]
-    scroll_box.queryComponent().grabFocus()
-    wait_for("the page's keyboard", lambda: scroll_box.getState().contains(pyatspi.STATE_FOCUSED))
+    focus_page(app, program, env)
     xdotool(env, "key", "Home")
     wait_for("today's table", lambda: page.name.startswith(f"{today.year}年 {today.month}月 "))
     xdotool(env, "key", "Right" if day > today else "Left")
