@@ -21,22 +21,21 @@ EventCommands::EventCommands(Controls controls, QObject* parent)
     : QObject(parent), controls_(std::move(controls)) {
     editing_ = new EventEditing(controls_.window, *controls_.events,
                                 [this](const std::string& path) { return calendarWritable(path); });
-    drag_ = new EventDrag(
-        {controls_.box,
-         [this](QPoint at) {
-             return DayPointAt(controls_.source(), controls_.gridTop(), at.x(), at.y(),
-                               EventMetricsAtZoom(controls_.zoom()));
-         },
-         [this](int day) -> std::optional<LayoutBox> {
-             const PageSource source = controls_.source();
-             int row = 0;
-             int column = 0;
-             if (!PageCursor::FindDay(*source.grid, day, row, column)) {
-                 return std::nullopt;
-             }
-             return PageCursor::DayBox(source, row, column);
-         }},
-        this);
+    drag_ = new EventDrag({controls_.box,
+                           [this](QPoint at) {
+                               return DayPointAt(controls_.source(), controls_.gridTop(), at.x(),
+                                                 at.y(), EventMetricsAtZoom(controls_.zoom()));
+                           },
+                           [this](int day) -> std::optional<LayoutBox> {
+                               const PageSource source = controls_.source();
+                               int row = 0;
+                               int column = 0;
+                               if (!PageCursor::FindDay(*source.grid, day, row, column)) {
+                                   return std::nullopt;
+                               }
+                               return PageCursor::DayBox(source, row, column);
+                           }},
+                          this);
     connect(drag_, &EventDrag::dropped, this, &EventCommands::drop);
     connect(drag_, &EventDrag::started, this, [this] { controls_.hideTip(); });
     connect(controls_.newEvent, &QAction::triggered, this,

@@ -61,9 +61,8 @@ QString EntryText(const Occurrence& occurrence, std::int64_t day, const QString&
         };
         const bool startsToday = FirstDayOf(occurrence) == day;
         const bool endsToday = LastDayOf(occurrence) == day;
-        when = QStringLiteral("%1〜%2")
-                   .arg(startsToday ? clock(occurrence.start) : QString(),
-                        endsToday ? clock(occurrence.end) : QString());
+        when = QStringLiteral("%1〜%2").arg(startsToday ? clock(occurrence.start) : QString(),
+                                            endsToday ? clock(occurrence.end) : QString());
     }
     return QStringLiteral("%1 %2 (%3)").arg(when, QuestionSummary(occurrence.summary), calendar);
 }
@@ -147,7 +146,8 @@ QString EventEditing::readOnlyReason(const Opened& opened) const {
         return QStringLiteral("このカレンダーは読み取り専用です。");
     }
     if (opened.item.spread) {
-        return QStringLiteral("この予定は複数のファイルに分かれて書かれているため、変更できません。");
+        return QStringLiteral(
+            "この予定は複数のファイルに分かれて書かれているため、変更できません。");
     }
     return RefusalText(opened.fields.verdict.refusal);
 }
@@ -180,9 +180,9 @@ bool EventEditing::applyEdit(TEventForm* owner, Opened& opened, const EventEdit&
     if (!item.target.occurrence) {
         patch = EditSeries(opened.read.bytes, item.target.uid, edit, NowUtc());
     } else {
-        const EditScope scope = edit.repeat ? EditScope::Series
-                                            : AskEditScope(owner, QuestionSummary(opened.summary),
-                                                           EditAction::Change);
+        const EditScope scope =
+            edit.repeat ? EditScope::Series
+                        : AskEditScope(owner, QuestionSummary(opened.summary), EditAction::Change);
         if (scope == EditScope::Cancel) {
             return false;
         }
@@ -206,8 +206,7 @@ bool EventEditing::applyEdit(TEventForm* owner, Opened& opened, const EventEdit&
     return written == Written::Yes;
 }
 
-void EventEditing::move(const PageEvents& month, const Occurrence& occurrence,
-                        std::int64_t days) {
+void EventEditing::move(const PageEvents& month, const Occurrence& occurrence, std::int64_t days) {
     std::optional<Opened> opened = open(month, occurrence);
     if (!opened || days == 0) {
         return;
@@ -287,9 +286,9 @@ EventEditing::Written EventEditing::write(QWidget* owner, Opened& opened,
         return Written::Yes;
     }
     const std::string& path = opened.item.itemPath;
-    const ItemResult result = patch.itemEmpty ? DeleteItem(path, opened.read.result.tag)
-                                              : ReplaceItem(path, opened.read.result.tag,
-                                                            patch.text);
+    const ItemResult result = patch.itemEmpty
+                                  ? DeleteItem(path, opened.read.result.tag)
+                                  : ReplaceItem(path, opened.read.result.tag, patch.text);
     if (result.outcome == ItemOutcome::ChangedOnDisk) {
         ShowErrorMessage(owner, QStringLiteral("この予定は他のプログラムで変更されました。\n"
                                                "新しい内容を表示します。"));
@@ -298,9 +297,9 @@ EventEditing::Written EventEditing::write(QWidget* owner, Opened& opened,
         return Written::Conflict;
     }
     if (!result.ok() && !result.applied) {
-        ShowErrorMessage(owner, QStringLiteral("予定を書き込めませんでした。\n%1\n%2")
-                                    .arg(QString::fromStdString(path),
-                                         QString::fromLocal8Bit(result.reason())));
+        ShowErrorMessage(
+            owner, QStringLiteral("予定を書き込めませんでした。\n%1\n%2")
+                       .arg(QString::fromStdString(path), QString::fromLocal8Bit(result.reason())));
         return Written::No;
     }
     history_.record({opened.item.calendarPath, path, opened.read.bytes,
@@ -326,9 +325,9 @@ void EventEditing::stepDone(const HistoryStep& step, bool undo) {
     case HistoryOutcome::Empty:
         return;
     case HistoryOutcome::ChangedSince:
-        ShowErrorMessage(window_,
-                         QStringLiteral("%1。この予定は、その後ほかのプログラムで変更されています。")
-                             .arg(verb));
+        ShowErrorMessage(
+            window_,
+            QStringLiteral("%1。この予定は、その後ほかのプログラムで変更されています。").arg(verb));
         break;
     case HistoryOutcome::Failed:
         ShowErrorMessage(window_, QStringLiteral("%1。\n%2\n%3")
@@ -371,9 +370,9 @@ void EventEditing::openDay(QDate day, const std::function<void()>& add) {
             removing ? remove(*month, list[index]) : edit(*month, list[index]);
         }
     };
-    TDayEventsForm form(window_, day, entries, add,
-                        [&](std::size_t index) { act(index, false); },
-                        [&](std::size_t index) { act(index, true); });
+    TDayEventsForm form(
+        window_, day, entries, add, [&](std::size_t index) { act(index, false); },
+        [&](std::size_t index) { act(index, true); });
     form.exec();
 }
 

@@ -26,8 +26,7 @@ struct RereadCalendar {
 // text: the item is gone. Nothing when the item cannot be swapped in alone (its UIDs are also in
 // another of the calendar's files, or its text is no calendar): the caller reads it all.
 std::optional<RereadCalendar> CalendarWithItem(const UserCalendar& calendar,
-                                               const std::string& itemPath,
-                                               const std::string& text,
+                                               const std::string& itemPath, const std::string& text,
                                                const ReadOptions& options);
 
 // A month's events with the calendar at index calendarIndex changed so: the occurrences of the

@@ -8,9 +8,9 @@
 namespace tavrene {
 
 struct DayPoint {
-    int day = 0;      // 1..31 of source's month; 0 off the month's days
-    int line = -1;    // the event line under the point, in the day's list order; -1: none
-    bool more = false; // the line is 「ほか N 件」, which stands for no one event
+    int day = 0;         // 1..31 of source's month; 0 off the month's days
+    int line = -1;       // the event line under the point, in the day's list order; -1: none
+    bool more = false;   // the line is 「ほか N 件」, which stands for no one event
     std::u16string text; // the line as drawn
 };
 

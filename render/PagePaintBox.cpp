@@ -86,8 +86,8 @@ void PagePaintBox::setCarried(const QString& text, QPoint pointer) {
     constexpr int kOffset = 14;
     constexpr int kPadding = 4;
     const QSize size = fontMetrics().size(Qt::TextSingleLine, carried_);
-    carriedRect_ = QRect(pointer + QPoint(kOffset, kOffset),
-                         size + QSize(2 * kPadding, 2 * kPadding));
+    carriedRect_ =
+        QRect(pointer + QPoint(kOffset, kOffset), size + QSize(2 * kPadding, 2 * kPadding));
     update(carriedRect_);
 }
 

@@ -47,7 +47,9 @@ const QByteArray kSeries = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN
 
 class EventEditWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { SetErrorMessageSinkForTesting([this](const QString& t) { messages << t; }); }
+    void SetUp() override {
+        SetErrorMessageSinkForTesting([this](const QString& t) { messages << t; });
+    }
     void TearDown() override {
         form.reset();
         SetErrorMessageSinkForTesting({});
@@ -222,7 +224,8 @@ TEST_F(EventEditWindowTest, DraggingOneOccurrenceAsksAndMovesOnlyIt) {
     answer("すべての予定");
     drag(linePoint(15, 0), dayPoint(22));
     const QByteArray moved = item("s.ics");
-    EXPECT_TRUE(moved.contains("DTSTART;TZID=Asia/Tokyo:20270308T090000\r\n")) << moved.toStdString();
+    EXPECT_TRUE(moved.contains("DTSTART;TZID=Asia/Tokyo:20270308T090000\r\n"))
+        << moved.toStdString();
     EXPECT_TRUE(moved.contains("RECURRENCE-ID;TZID=Asia/Tokyo:20270315T090000\r\n"));
     EXPECT_TRUE(shownOn(1).empty());
     EXPECT_EQ(shownOn(29), std::vector<std::string>{"朝会"});
@@ -258,7 +261,8 @@ TEST_F(EventEditWindowTest, AnInvitationIsShownButNotChanged) {
     WhenShown<TEventForm>([](TEventForm* dialog) {
         auto* reason = dialog->findChild<QLabel*>(QStringLiteral("LBreadOnly"));
         ASSERT_NE(reason, nullptr);
-        EXPECT_TRUE(reason->text().contains(QStringLiteral("招待"))) << reason->text().toStdString();
+        EXPECT_TRUE(reason->text().contains(QStringLiteral("招待")))
+            << reason->text().toStdString();
         EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("Esummary"))->text(),
                   QStringLiteral("設計レビュー"));
         EXPECT_FALSE(dialog->findChild<QLineEdit*>(QStringLiteral("Esummary"))->isEnabled());
@@ -287,10 +291,10 @@ TEST_F(EventEditWindowTest, AnotherProgramsChangeWhileTheDialogIsOpenIsKept) {
     QTest::mouseDClick(box(), Qt::LeftButton, {}, linePoint(10, 0));
     EXPECT_EQ(item("a.ics"), theirs);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front().contains(QStringLiteral("この予定は他のプログラムで変更されました")));
-    EXPECT_TRUE(testing::WaitUntil([this] {
-        return shownOn(10) == std::vector<std::string>{"歯医者 (変更済み)"};
-    }));
+    EXPECT_TRUE(
+        messages.front().contains(QStringLiteral("この予定は他のプログラムで変更されました")));
+    EXPECT_TRUE(testing::WaitUntil(
+        [this] { return shownOn(10) == std::vector<std::string>{"歯医者 (変更済み)"}; }));
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace tavrene::desktop {
 namespace {
 
-constexpr int kCellSize = 101; // a day's cell at 100 %
+constexpr int kCellSize = 101;        // a day's cell at 100 %
 const QRgb kMark = qRgb(255, 0, 255); // the calendar's colour: nothing else on the page has it
 
 QString ShotPath(const QString& name) {

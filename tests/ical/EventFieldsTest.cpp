@@ -4,6 +4,8 @@
 
 #include "ical/EventFields.h"
 
+#include "ItemTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,38 +15,29 @@ namespace {
 
 constexpr std::int64_t kNow = 1'798'000'000;
 
-std::string Item(const std::string& events) {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + events + "END:VCALENDAR\r\n";
-}
-
-std::string Event(const std::string& uid, const std::string& lines) {
-    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20270101T000000Z\r\n" + lines +
-           "END:VEVENT\r\n";
-}
-
 std::string Alarm(const std::string& trigger, const std::string& action = "DISPLAY") {
     return "BEGIN:VALARM\r\nACTION:" + action + "\r\nDESCRIPTION:x\r\nTRIGGER" + trigger +
            "\r\nEND:VALARM\r\n";
 }
 
 // Thunderbird's way: its own X-MOZ lines, TRIGGER with VALUE=DURATION, escaped texts.
-const std::string kThunderbird = Item(
-    Event("tb", "X-MOZ-GENERATION:3\r\nCREATED:20270101T000000Z\r\nSUMMARY:会議\\, 二回目\r\n"
-                "LOCATION:本社\\;三階\r\nDESCRIPTION:議題:\\n予算\r\n"
-                "RRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\nDTSTART;TZID=Asia/Tokyo:20270301T100000\r\n"
-                "DTEND;TZID=Asia/Tokyo:20270301T110000\r\nX-MOZ-LASTACK:20270101T000000Z\r\n" +
-                    Alarm(";VALUE=DURATION:-PT15M") + "X-MOZ-SNOOZE-TIME:20270301T005000Z\r\n"));
+const std::string kThunderbird = ItemCalendar(ItemEvent(
+    "tb", "X-MOZ-GENERATION:3\r\nCREATED:20270101T000000Z\r\nSUMMARY:会議\\, 二回目\r\n"
+          "LOCATION:本社\\;三階\r\nDESCRIPTION:議題:\\n予算\r\n"
+          "RRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\nDTSTART;TZID=Asia/Tokyo:20270301T100000\r\n"
+          "DTEND;TZID=Asia/Tokyo:20270301T110000\r\nX-MOZ-LASTACK:20270101T000000Z\r\n" +
+              Alarm(";VALUE=DURATION:-PT15M") + "X-MOZ-SNOOZE-TIME:20270301T005000Z\r\n"));
 
 // A weekly series with an override that moved and renamed its instance.
-const std::string kSeries = Item(
-    Event("s",
-          "DTSTART;TZID=Asia/Tokyo:20270301T100000\r\nDTEND;TZID=Asia/Tokyo:20270301T110000\r\n"
-          "RRULE:FREQ=WEEKLY\r\nSUMMARY:週例\r\n" +
-              Alarm(":-PT5M")) +
-    Event("s",
-          "RECURRENCE-ID;TZID=Asia/Tokyo:20270315T100000\r\n"
-          "DTSTART;TZID=Asia/Tokyo:20270316T150000\r\nDTEND;TZID=Asia/Tokyo:20270316T163000\r\n"
-          "SUMMARY:特別\r\n"));
+const std::string kSeries = ItemCalendar(
+    ItemEvent("s",
+              "DTSTART;TZID=Asia/Tokyo:20270301T100000\r\nDTEND;TZID=Asia/Tokyo:20270301T110000\r\n"
+              "RRULE:FREQ=WEEKLY\r\nSUMMARY:週例\r\n" +
+                  Alarm(":-PT5M")) +
+    ItemEvent("s",
+              "RECURRENCE-ID;TZID=Asia/Tokyo:20270315T100000\r\n"
+              "DTSTART;TZID=Asia/Tokyo:20270316T150000\r\nDTEND;TZID=Asia/Tokyo:20270316T163000\r\n"
+              "SUMMARY:特別\r\n"));
 
 ItemTime Tokyo(int day, int hour, int minute = 0) {
     return {2027, 3, day, hour, minute, 0, false, false, "Asia/Tokyo"};
@@ -74,7 +67,8 @@ TEST(EventFieldsTest, ReadsTextsTimesRepeatAndAlarmAsTheDialogShowsThem) {
          "",
          15},
         {"all-day without an end",
-         Item(Event("d", "DTSTART;VALUE=DATE:20270310\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:記念日\r\n")),
+         ItemCalendar(ItemEvent(
+             "d", "DTSTART;VALUE=DATE:20270310\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:記念日\r\n")),
          {"d", {}},
          "記念日",
          "20270310",
@@ -85,7 +79,8 @@ TEST(EventFieldsTest, ReadsTextsTimesRepeatAndAlarmAsTheDialogShowsThem) {
          "",
          -1},
         {"DURATION in UTC",
-         Item(Event("u", "DTSTART:20270305T230000Z\r\nDURATION:PT2H\r\nSUMMARY:夜\r\n")),
+         ItemCalendar(
+             ItemEvent("u", "DTSTART:20270305T230000Z\r\nDURATION:PT2H\r\nSUMMARY:夜\r\n")),
          {"u", {}},
          "夜",
          "20270305T230000Z",
@@ -97,8 +92,9 @@ TEST(EventFieldsTest, ReadsTextsTimesRepeatAndAlarmAsTheDialogShowsThem) {
          -1},
         // Four real hours from 23:00 cross New York's change to summer time at 02:00.
         {"DURATION over a change of offset",
-         Item(Event("ny", "DTSTART;TZID=America/New_York:20270313T230000\r\nDURATION:PT4H\r\n"
-                          "SUMMARY:夜行\r\n")),
+         ItemCalendar(ItemEvent("ny",
+                                "DTSTART;TZID=America/New_York:20270313T230000\r\nDURATION:PT4H\r\n"
+                                "SUMMARY:夜行\r\n")),
          {"ny", {}},
          "夜行",
          "20270313T230000",
@@ -109,7 +105,8 @@ TEST(EventFieldsTest, ReadsTextsTimesRepeatAndAlarmAsTheDialogShowsThem) {
          "",
          -1},
         {"DURATION in days",
-         Item(Event("p", "DTSTART;VALUE=DATE:20270320\r\nDURATION:P2D\r\nSUMMARY:旅\r\n")),
+         ItemCalendar(
+             ItemEvent("p", "DTSTART;VALUE=DATE:20270320\r\nDURATION:P2D\r\nSUMMARY:旅\r\n")),
          {"p", {}},
          "旅",
          "20270320",
@@ -142,9 +139,10 @@ TEST(EventFieldsTest, ReadsTextsTimesRepeatAndAlarmAsTheDialogShowsThem) {
          "",
          5},
         {"a custom rule",
-         Item(Event("c", "DTSTART:20270301T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE\r\n"
-                         "SUMMARY:隔週\r\n" +
-                             Alarm(":-PT10M") + Alarm(":-P1D"))),
+         ItemCalendar(ItemEvent(
+             "c", "DTSTART:20270301T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE\r\n"
+                  "SUMMARY:隔週\r\n" +
+                      Alarm(":-PT10M") + Alarm(":-P1D"))),
          {"c", {}},
          "隔週",
          "20270301T100000",
@@ -155,8 +153,9 @@ TEST(EventFieldsTest, ReadsTextsTimesRepeatAndAlarmAsTheDialogShowsThem) {
          "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE",
          std::nullopt},
         {"RDATEs",
-         Item(Event("r", "DTSTART:20270301T100000\r\nRDATE:20270305T100000,20270309T100000\r\n"
-                         "SUMMARY:飛び\r\n")),
+         ItemCalendar(
+             ItemEvent("r", "DTSTART:20270301T100000\r\nRDATE:20270305T100000,20270309T100000\r\n"
+                            "SUMMARY:飛び\r\n")),
          {"r", {}},
          "飛び",
          "20270301T100000",
@@ -167,7 +166,8 @@ TEST(EventFieldsTest, ReadsTextsTimesRepeatAndAlarmAsTheDialogShowsThem) {
          "RDATE:20270305T100000,20270309T100000",
          -1},
         {"an alarm after the start",
-         Item(Event("a", "DTSTART:20270301T100000\r\nSUMMARY:後\r\n" + Alarm(":PT10M"))),
+         ItemCalendar(
+             ItemEvent("a", "DTSTART:20270301T100000\r\nSUMMARY:後\r\n" + Alarm(":PT10M"))),
          {"a", {}},
          "後",
          "20270301T100000",
@@ -178,7 +178,8 @@ TEST(EventFieldsTest, ReadsTextsTimesRepeatAndAlarmAsTheDialogShowsThem) {
          "",
          std::nullopt},
         {"an alarm that mails",
-         Item(Event("m", "DTSTART:20270301T100000\r\nSUMMARY:郵\r\n" + Alarm(":-PT10M", "EMAIL"))),
+         ItemCalendar(ItemEvent("m", "DTSTART:20270301T100000\r\nSUMMARY:郵\r\n" +
+                                         Alarm(":-PT10M", "EMAIL"))),
          {"m", {}},
          "郵",
          "20270301T100000",
@@ -268,8 +269,8 @@ TEST(EventFieldsTest, ARuleIsAChoiceOnlyWhenTheChoiceWritesTheSameRule) {
         SCOPED_TRACE(c.rule);
         // Wednesday 10 March 2027.
         const std::string text =
-            Item(Event("e", std::string("DTSTART:20270310T090000\r\nRRULE:") + c.rule +
-                                "\r\nEXDATE:20270317T090000\r\nSUMMARY:x\r\n"));
+            ItemCalendar(ItemEvent("e", std::string("DTSTART:20270310T090000\r\nRRULE:") + c.rule +
+                                            "\r\nEXDATE:20270317T090000\r\nSUMMARY:x\r\n"));
         const ReadFields read = ReadEventFields(text, {"e", {}});
         ASSERT_TRUE(read.fields);
         ASSERT_EQ(read.fields->repeat.has_value(), c.expected.has_value());
@@ -292,7 +293,8 @@ TEST(EventFieldsTest, ARuleIsAChoiceOnlyWhenTheChoiceWritesTheSameRule) {
 }
 
 TEST(EventFieldsTest, ANewRuleIsWrittenWholeWithItsDaysAndEnd) {
-    const std::string text = Item(Event("n", "DTSTART:20270301T100000\r\nSUMMARY:x\r\n"));
+    const std::string text =
+        ItemCalendar(ItemEvent("n", "DTSTART:20270301T100000\r\nSUMMARY:x\r\n"));
     EventEdit edit;
     RepeatRule rule(RepeatChoice::Weekly);
     rule.weekdays = 0b101;
@@ -309,9 +311,9 @@ TEST(EventFieldsTest, ANewRuleIsWrittenWholeWithItsDaysAndEnd) {
 }
 
 TEST(EventFieldsTest, SaysWhyAnEventCannotBeChangedAndReadsWhatItCan) {
-    const std::string invitation = Item(
-        Event("i", "DTSTART:20270301T100000\r\nSUMMARY:招待\r\nORGANIZER:mailto:a@example.org\r\n"
-                   "ATTENDEE:mailto:b@example.org\r\n"));
+    const std::string invitation = ItemCalendar(ItemEvent(
+        "i", "DTSTART:20270301T100000\r\nSUMMARY:招待\r\nORGANIZER:mailto:a@example.org\r\n"
+             "ATTENDEE:mailto:b@example.org\r\n"));
     const ReadFields invited = ReadEventFields(invitation, {"i", {}});
     EXPECT_EQ(invited.verdict.refusal, ItemRefusal::Invitation);
     ASSERT_TRUE(invited.fields);

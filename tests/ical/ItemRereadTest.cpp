@@ -6,6 +6,8 @@
 #include "ical/CalendarLocation.h"
 #include "ical/ItemPatch.h"
 
+#include "ItemTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,15 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kNow = 1'798'000'000;
 
-std::string Calendar(const std::string& body) {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + body + "END:VCALENDAR\r\n";
-}
-
-std::string Event(const std::string& uid, const std::string& lines) {
-    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20270101T000000Z\r\n" + lines +
-           "END:VEVENT\r\n";
-}
-
 using Shown = std::tuple<std::int64_t, std::int64_t, bool, std::string, std::string, std::uint32_t>;
 
 std::vector<Shown> ShownOf(const PageEvents& events) {
@@ -45,48 +38,28 @@ std::vector<Shown> ShownOf(const PageEvents& events) {
     return shown;
 }
 
-class ItemRereadTest : public ::testing::Test {
+class ItemRereadTest : public ItemFolderTest {
   protected:
     void SetUp() override {
-        setenv("TZ", "Asia/Tokyo", 1);
-        tzset();
-        char pattern[] = "/tmp/tavrene-reread-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ItemFolderTest::SetUp();
         write(root_ / "home" / "home.ics",
-              Calendar(Event("home", "DTSTART;VALUE=DATE:20270305\r\nSUMMARY:家\r\n")));
+              ItemCalendar(ItemEvent("home", "DTSTART;VALUE=DATE:20270305\r\nSUMMARY:家\r\n")));
         write(root_ / "work" / "plain.ics",
-              Calendar(Event("plain", "DTSTART:20270303T093000\r\nDTEND:20270303T103000\r\n"
-                                      "SUMMARY:歯医者\r\nLOCATION:駅前\r\n")));
+              ItemCalendar(ItemEvent("plain", "DTSTART:20270303T093000\r\nDTEND:20270303T103000\r\n"
+                                              "SUMMARY:歯医者\r\nLOCATION:駅前\r\n")));
         write(root_ / "work" / "weekly.ics",
-              Calendar(Event("weekly", "DTSTART;TZID=Asia/Tokyo:20270301T100000\r\n"
-                                       "DTEND;TZID=Asia/Tokyo:20270301T110000\r\n"
-                                       "RRULE:FREQ=WEEKLY\r\nEXDATE;TZID=Asia/Tokyo:"
-                                       "20270308T100000\r\nSUMMARY:週例\r\n") +
-                       Event("weekly", "RECURRENCE-ID;TZID=Asia/Tokyo:20270315T100000\r\n"
-                                       "DTSTART;TZID=Asia/Tokyo:20270316T150000\r\n"
-                                       "DTEND;TZID=Asia/Tokyo:20270316T160000\r\n"
-                                       "SUMMARY:特別\r\n")));
+              ItemCalendar(ItemEvent("weekly", "DTSTART;TZID=Asia/Tokyo:20270301T100000\r\n"
+                                               "DTEND;TZID=Asia/Tokyo:20270301T110000\r\n"
+                                               "RRULE:FREQ=WEEKLY\r\nEXDATE;TZID=Asia/Tokyo:"
+                                               "20270308T100000\r\nSUMMARY:週例\r\n") +
+                           ItemEvent("weekly", "RECURRENCE-ID;TZID=Asia/Tokyo:20270315T100000\r\n"
+                                               "DTSTART;TZID=Asia/Tokyo:20270316T150000\r\n"
+                                               "DTEND;TZID=Asia/Tokyo:20270316T160000\r\n"
+                                               "SUMMARY:特別\r\n")));
         write(root_ / "work" / "day.ics",
-              Calendar(Event("day", "DTSTART;VALUE=DATE:20270310\r\nRRULE:FREQ=YEARLY\r\n"
-                                    "SUMMARY:記念日\r\n")));
+              ItemCalendar(ItemEvent("day", "DTSTART;VALUE=DATE:20270310\r\nRRULE:FREQ=YEARLY\r\n"
+                                            "SUMMARY:記念日\r\n")));
     }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(root_, error);
-    }
-
-    static void write(const fs::path& path, const std::string& text) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     std::shared_ptr<ShownCalendars> readAll() const {
         auto calendars = std::make_shared<ShownCalendars>();
         for (const char* name : {"home", "work"}) {
@@ -96,8 +69,6 @@ class ItemRereadTest : public ::testing::Test {
         }
         return calendars;
     }
-
-    fs::path root_;
 };
 
 std::string Patched(const PatchResult& result) {
@@ -134,8 +105,9 @@ TEST_F(ItemRereadTest, SwappingTheItemGivesWhatReadingTheFolderAgainGives) {
          }},
         {"a new item", work / "new.ics",
          [](const std::string&) {
-             return Calendar(Event("new", "DTSTART:20270320T080000\r\nDTEND:20270320T090000\r\n"
-                                          "RRULE:FREQ=DAILY;COUNT=3\r\nSUMMARY:新規\r\n"));
+             return ItemCalendar(ItemEvent("new",
+                                           "DTSTART:20270320T080000\r\nDTEND:20270320T090000\r\n"
+                                           "RRULE:FREQ=DAILY;COUNT=3\r\nSUMMARY:新規\r\n"));
          }},
         {"the item removed", work / "day.ics", [](const std::string&) { return std::string(); }},
         {"the new title edited again", work / "plain.ics",
@@ -189,15 +161,16 @@ TEST_F(ItemRereadTest, AnItemThatCannotBeSwappedAloneAsksForAFullRead) {
     // The weekly series' UID in another file: a full read joins them.
     EXPECT_FALSE(CalendarWithItem(
         work, plain,
-        Calendar(Event("weekly", "RECURRENCE-ID;TZID=Asia/Tokyo:20270322T100000\r\n"
-                                 "DTSTART;TZID=Asia/Tokyo:20270322T120000\r\nSUMMARY:x\r\n")),
+        ItemCalendar(ItemEvent("weekly",
+                               "RECURRENCE-ID;TZID=Asia/Tokyo:20270322T100000\r\n"
+                               "DTSTART;TZID=Asia/Tokyo:20270322T120000\r\nSUMMARY:x\r\n")),
         {}));
     EXPECT_FALSE(CalendarWithItem(work, plain, "not a calendar", {}));
     EXPECT_TRUE(CalendarWithItem(work, plain, read(root_ / "work" / "plain.ics"), {}));
 
     // An event whose copy lies in another file.
     write(root_ / "work" / "copy.ics",
-          Calendar(Event("plain", "DTSTART:20270303T093000\r\nSUMMARY:写し\r\n")));
+          ItemCalendar(ItemEvent("plain", "DTSTART:20270303T093000\r\nSUMMARY:写し\r\n")));
     const auto spread = readAll();
     EXPECT_FALSE(CalendarWithItem((*spread)[1], plain, read(root_ / "work" / "plain.ics"), {}));
 }

@@ -6,6 +6,8 @@
 #include "ical/CalendarLocation.h"
 #include "ical/ItemPatch.h"
 
+#include "ItemTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,15 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kNow = 1'798'000'000;
 
-std::string Calendar(const std::string& body) {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + body + "END:VCALENDAR\r\n";
-}
-
-std::string Event(const std::string& uid, const std::string& lines) {
-    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20270101T000000Z\r\n" + lines +
-           "END:VEVENT\r\n";
-}
-
 // A plain event; a weekly series in Tokyo with an EXDATE and one moved instance; a daily one in
 // New York over its change to summer time; a yearly all-day one; a floating one whose later
 // instances a THISANDFUTURE override shifted.
@@ -40,25 +33,28 @@ const struct {
     const char* file;
     std::string text;
 } kItems[] = {
-    {"plain.ics", Calendar(Event("plain", "DTSTART:20270303T093000\r\nDTEND:20270303T103000\r\n"
-                                          "SUMMARY:歯医者\r\n"))},
+    {"plain.ics",
+     ItemCalendar(ItemEvent("plain", "DTSTART:20270303T093000\r\nDTEND:20270303T103000\r\n"
+                                     "SUMMARY:歯医者\r\n"))},
     {"weekly.ics",
-     Calendar(Event("weekly", "DTSTART;TZID=Asia/Tokyo:20270301T100000\r\n"
-                              "DTEND;TZID=Asia/Tokyo:20270301T110000\r\nRRULE:FREQ=WEEKLY\r\n"
-                              "EXDATE;TZID=Asia/Tokyo:20270308T100000\r\nSUMMARY:週例\r\n") +
-              Event("weekly", "RECURRENCE-ID;TZID=Asia/Tokyo:20270315T100000\r\n"
-                              "DTSTART;TZID=Asia/Tokyo:20270316T150000\r\n"
-                              "DTEND;TZID=Asia/Tokyo:20270316T160000\r\nSUMMARY:特別\r\n"))},
-    {"york.ics", Calendar(Event("york", "DTSTART;TZID=America/New_York:20270312T090000\r\n"
-                                        "DURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=4\r\n"
-                                        "SUMMARY:電話\r\n"))},
-    {"day.ics", Calendar(Event("day", "DTSTART;VALUE=DATE:20270310\r\nRRULE:FREQ=YEARLY\r\n"
-                                      "SUMMARY:記念日\r\n"))},
-    {"future.ics", Calendar(Event("future", "DTSTART:20270320T070000\r\nDTEND:20270320T080000\r\n"
-                                            "RRULE:FREQ=DAILY;COUNT=5\r\nSUMMARY:朝\r\n") +
-                            Event("future", "RECURRENCE-ID;RANGE=THISANDFUTURE:20270322T070000\r\n"
-                                            "DTSTART:20270322T090000\r\nDTEND:20270322T100000\r\n"
-                                            "SUMMARY:朝\r\n"))},
+     ItemCalendar(
+         ItemEvent("weekly", "DTSTART;TZID=Asia/Tokyo:20270301T100000\r\n"
+                             "DTEND;TZID=Asia/Tokyo:20270301T110000\r\nRRULE:FREQ=WEEKLY\r\n"
+                             "EXDATE;TZID=Asia/Tokyo:20270308T100000\r\nSUMMARY:週例\r\n") +
+         ItemEvent("weekly", "RECURRENCE-ID;TZID=Asia/Tokyo:20270315T100000\r\n"
+                             "DTSTART;TZID=Asia/Tokyo:20270316T150000\r\n"
+                             "DTEND;TZID=Asia/Tokyo:20270316T160000\r\nSUMMARY:特別\r\n"))},
+    {"york.ics", ItemCalendar(ItemEvent("york", "DTSTART;TZID=America/New_York:20270312T090000\r\n"
+                                                "DURATION:PT1H\r\nRRULE:FREQ=DAILY;COUNT=4\r\n"
+                                                "SUMMARY:電話\r\n"))},
+    {"day.ics", ItemCalendar(ItemEvent("day", "DTSTART;VALUE=DATE:20270310\r\nRRULE:FREQ=YEARLY\r\n"
+                                              "SUMMARY:記念日\r\n"))},
+    {"future.ics",
+     ItemCalendar(ItemEvent("future", "DTSTART:20270320T070000\r\nDTEND:20270320T080000\r\n"
+                                      "RRULE:FREQ=DAILY;COUNT=5\r\nSUMMARY:朝\r\n") +
+                  ItemEvent("future", "RECURRENCE-ID;RANGE=THISANDFUTURE:20270322T070000\r\n"
+                                      "DTSTART:20270322T090000\r\nDTEND:20270322T100000\r\n"
+                                      "SUMMARY:朝\r\n"))},
 };
 
 const std::string& OriginalOf(const std::string& file) {
@@ -71,31 +67,8 @@ const std::string& OriginalOf(const std::string& file) {
     return none;
 }
 
-class OccurrenceItemTest : public ::testing::Test {
+class OccurrenceItemTest : public ItemFolderTest {
   protected:
-    void SetUp() override {
-        setenv("TZ", "Asia/Tokyo", 1);
-        tzset();
-        char pattern[] = "/tmp/tavrene-occurrence-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(root_, error);
-    }
-
-    static void write(const fs::path& path, const std::string& text) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     PageEvents march(const fs::path& path) const {
         auto calendars = std::make_shared<ShownCalendars>();
         for (const CalendarLocation& location : LocateCalendars(path.string())) {
@@ -113,8 +86,6 @@ class OccurrenceItemTest : public ::testing::Test {
         }
         return nullptr;
     }
-
-    fs::path root_;
 };
 
 std::int64_t Wall(int day, int hour, int minute = 0) {
@@ -182,13 +153,17 @@ TEST_F(OccurrenceItemTest, AnOccurrenceNamesItsFileUidAndOriginalStartForAnEditT
 
 TEST_F(OccurrenceItemTest, AnEventFromSeveralFilesIsSpreadAndASingleFileCalendarIsItsItem) {
     const fs::path vdir = root_ / "cal";
-    write(vdir / "a.ics", Calendar(Event("copy", "DTSTART:20270305T100000\r\nSUMMARY:写し\r\n") +
-                                   Event("weekly", "DTSTART:20270301T100000\r\n"
-                                                   "RRULE:FREQ=WEEKLY\r\nSUMMARY:週例\r\n")));
-    write(vdir / "b.ics", Calendar(Event("copy", "DTSTART:20270305T100000\r\nSUMMARY:写し\r\n")));
-    write(vdir / "c.ics", Calendar(Event("weekly", "RECURRENCE-ID:20270308T100000\r\n"
-                                                   "DTSTART:20270308T120000\r\nSUMMARY:別\r\n")));
-    write(vdir / "d.ics", Calendar(Event("alone", "DTSTART:20270306T100000\r\nSUMMARY:一つ\r\n")));
+    write(vdir / "a.ics",
+          ItemCalendar(ItemEvent("copy", "DTSTART:20270305T100000\r\nSUMMARY:写し\r\n") +
+                       ItemEvent("weekly", "DTSTART:20270301T100000\r\n"
+                                           "RRULE:FREQ=WEEKLY\r\nSUMMARY:週例\r\n")));
+    write(vdir / "b.ics",
+          ItemCalendar(ItemEvent("copy", "DTSTART:20270305T100000\r\nSUMMARY:写し\r\n")));
+    write(vdir / "c.ics",
+          ItemCalendar(ItemEvent("weekly", "RECURRENCE-ID:20270308T100000\r\n"
+                                           "DTSTART:20270308T120000\r\nSUMMARY:別\r\n")));
+    write(vdir / "d.ics",
+          ItemCalendar(ItemEvent("alone", "DTSTART:20270306T100000\r\nSUMMARY:一つ\r\n")));
     const PageEvents events = march(vdir);
     const struct {
         const char* summary;
