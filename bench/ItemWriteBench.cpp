@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -36,6 +37,26 @@ std::string ItemPath(benchmark::State& state, const char* uid) {
     return std::string(folder) + "/" + uid + ".ics";
 }
 
+// The item's title changed to one of two, in turn, and written: the new text, or nothing with the
+// reason given to the benchmark.
+std::optional<std::string> EditTitle(benchmark::State& state, const std::string& path,
+                                     const char* uid, int round) {
+    const ItemBytes read = ReadItem(path);
+    EventEdit edit;
+    edit.summary = "Event " + std::to_string(round % 2);
+    const PatchResult patch = EditSeries(read.bytes, uid, edit, kNow);
+    if (!patch.verdict.ok() || !read.result.ok()) {
+        state.SkipWithError("the item could not be patched");
+        return std::nullopt;
+    }
+    const ItemResult written = ReplaceItem(path, read.result.tag, patch.text);
+    if (!written.ok()) {
+        state.SkipWithError(written.reason().c_str());
+        return std::nullopt;
+    }
+    return patch.text;
+}
+
 // A title changed back and forth on a single event and on a recurring one with an override.
 void BM_EditTitleAndWrite(benchmark::State& state) {
     const char* uid = state.range(0) == 0 ? "bench-05001@tavrene" : "bench-00010@tavrene";
@@ -45,20 +66,11 @@ void BM_EditTitleAndWrite(benchmark::State& state) {
     }
     int round = 0;
     for (auto _ : state) {
-        const ItemBytes read = ReadItem(path);
-        EventEdit edit;
-        edit.summary = "Event " + std::to_string(round++ % 2);
-        const PatchResult patch = EditSeries(read.bytes, uid, edit, kNow);
-        if (!patch.verdict.ok() || !read.result.ok()) {
-            state.SkipWithError("the item could not be patched");
+        const std::optional<std::string> text = EditTitle(state, path, uid, round++);
+        if (!text) {
             return;
         }
-        const ItemResult written = ReplaceItem(path, read.result.tag, patch.text);
-        if (!written.ok()) {
-            state.SkipWithError(written.reason().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(ReadUserCalendarText(patch.text, uid, {}));
+        benchmark::DoNotOptimize(ReadUserCalendarText(*text, uid, {}));
     }
 }
 BENCHMARK(BM_EditTitleAndWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -89,21 +101,12 @@ void BM_EditAndShow(benchmark::State& state) {
     const PageEvents shown = EventsOfMonth(calendars, year, month);
     int round = 0;
     for (auto _ : state) {
-        const ItemBytes read = ReadItem(path);
-        EventEdit edit;
-        edit.summary = "Event " + std::to_string(round++ % 2);
-        const PatchResult patch = EditSeries(read.bytes, uid, edit, kNow);
-        if (!patch.verdict.ok() || !read.result.ok()) {
-            state.SkipWithError("the item could not be patched");
-            return;
-        }
-        const ItemResult written = ReplaceItem(path, read.result.tag, patch.text);
-        if (!written.ok()) {
-            state.SkipWithError(written.reason().c_str());
+        const std::optional<std::string> text = EditTitle(state, path, uid, round++);
+        if (!text) {
             return;
         }
         const std::optional<RereadCalendar> change =
-            CalendarWithItem(calendars->front(), path, patch.text, {});
+            CalendarWithItem(calendars->front(), path, *text, {});
         if (!change) {
             state.SkipWithError("the item could not be swapped in alone");
             return;
