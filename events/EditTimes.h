@@ -14,7 +14,7 @@
 
 namespace tavrene {
 
-// The wall clock as written (the edits' local spec only carries it).
+// The wall clock as written, as a local date and time: the edits show it without its zone.
 QDateTime ShownTime(const ItemTime& time);
 
 // time's wall clock in like's zone: an end written in another zone than its start (or in UTC)
